@@ -1,0 +1,63 @@
+# The project's commands. Each one installs what is missing first.
+BUILD        ?= build
+ASAN_BUILD   ?= build-asan
+FUZZ_BUILD   ?= build-fuzz
+FUZZ_SECONDS ?= 60
+WERROR       := $(if $(CI),ON,OFF)
+CTEST        := ctest --output-on-failure --parallel 2
+
+SANITIZERS   := -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
+export ASAN_OPTIONS  ?= halt_on_error=1:detect_leaks=1
+export UBSAN_OPTIONS ?= halt_on_error=1:print_stacktrace=1
+export LANG := C.UTF-8
+
+.PHONY: all deps build test run sanitize fuzz bench clean
+
+all: build
+
+deps:
+	@sh scripts/install-deps.sh
+
+$(BUILD)/build.ninja:
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_WERROR=$(WERROR)
+
+build: deps $(BUILD)/build.ninja
+	@cmake --build $(BUILD)
+
+test: build
+	@$(CTEST) --test-dir $(BUILD)
+
+run: build
+	@if [ -x $(BUILD)/ui/velmora ]; then ./$(BUILD)/ui/velmora; \
+	else echo "The program is not built yet: the generator, tests and benchmarks are."; fi
+
+$(ASAN_BUILD)/build.ninja:
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_WERROR=$(WERROR) \
+	  -DCMAKE_CXX_COMPILER=clang++ -DVELMORA_BUILD_BENCH=OFF \
+	  "-DCMAKE_CXX_FLAGS=-O1 $(SANITIZERS)" "-DCMAKE_EXE_LINKER_FLAGS=$(SANITIZERS)"
+
+sanitize: deps $(ASAN_BUILD)/build.ninja
+	@cmake --build $(ASAN_BUILD)
+	@$(CTEST) --test-dir $(ASAN_BUILD)
+
+$(FUZZ_BUILD)/build.ninja:
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_FUZZ=ON \
+	  -DCMAKE_CXX_COMPILER=clang++ "-DCMAKE_CXX_FLAGS=-O1 -fsanitize=fuzzer-no-link $(SANITIZERS)" \
+	  "-DCMAKE_EXE_LINKER_FLAGS=$(SANITIZERS)"
+
+fuzz: deps $(FUZZ_BUILD)/build.ninja
+	@cmake --build $(FUZZ_BUILD)
+	@for target in size_field generate; do \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$target && \
+	  echo "fuzz_$$target: $(FUZZ_SECONDS) s" && \
+	  ./$(FUZZ_BUILD)/fuzz/fuzz_$$target -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/corpus/$$target fuzz/corpus/$$target \
+	    2>$(FUZZ_BUILD)/fuzz_$$target.log || { tail -50 $(FUZZ_BUILD)/fuzz_$$target.log; exit 1; }; \
+	  grep -E "^stat::number_of_executed_units|^Done" $(FUZZ_BUILD)/fuzz_$$target.log; \
+	done
+
+bench: build
+	@./$(BUILD)/bench/bench_generator --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
