@@ -1,0 +1,389 @@
+// Drives the real windows on Qt's offscreen platform, by their object names.
+#include "Unit2.h"
+#include "gen.h"
+#include "tapplication.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTest>
+#include <QTimer>
+
+#include <stdexcept>
+
+namespace {
+
+template <typename T = QWidget>
+T *control(QWidget *form, const char *name)
+{
+    T *found = form->findChild<T *>(QLatin1String(name));
+    if (!found)
+        qFatal("no control %s", name);
+    return found;
+}
+
+QLineEdit *edit(const char *name) { return control<QLineEdit>(Form1, name); }
+QPlainTextEdit *memo() { return control<QPlainTextEdit>(Form2, "Memo1"); }
+
+// What the next modal box said, after pressing its OK button.
+struct BoxReport {
+    QString text;
+    QString title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    int buttonCount = 0;
+    bool okIsDefault = false;
+};
+
+// Clicks a button and answers the box it opens, if any.
+BoxReport clickAndAnswerBox(QAbstractButton *button)
+{
+    BoxReport report;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        poll.stop();
+        report.text = box->text();
+        report.title = box->windowTitle();
+        report.icon = box->icon();
+        report.buttonCount = static_cast<int>(box->buttons().size());
+        report.okIsDefault = box->defaultButton() == box->button(QMessageBox::Ok);
+        box->button(QMessageBox::Ok)->click();
+    });
+    poll.start();
+    button->click();
+    return report;
+}
+
+QString workedExample(const QString &address)
+{
+    return QStringLiteral(
+               "<!-- --Step 1-- Cut And paste this code into the HEAD of your HTML doc. -->\n"
+               "\n"
+               "<SCRIPT LANGUAGE=\"JavaScript\">\n"
+               "function popUp(page) {\n"
+               "so=eval(\"window.open('\"+page+\"','so','toolbar=0,scrollbars=0,location=0,status=0,menubar=0,resizable=0,width=600,height=300')\")\n"
+               "}\n"
+               "</SCRIPT>\n"
+               "\n"
+               "\n"
+               "<!-- --Step 2-- Add this part of the code to the body tag of your document. -->\n"
+               "\n"
+               "<BODY onUnload=\"popUp('%1')\">")
+        .arg(address);
+}
+
+} // namespace
+
+class WindowsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void startsWithOnlyTheSettingsWindowAndFocusOnGenerate();
+    void settingsWindowLayout();
+    void everyCaptionFitsItsControl();
+    void enterPressesOnlyTheFocusedButton();
+    void secondPageTabsThroughAddressHeightWidthName();
+    void defaultsGiveTheWorkedExample();
+    void secondRunGivesTheTextOnce();
+    void nonAsciiTextCrossesUnchanged();
+    void badWidthReportsAndLeavesTheOutputEmpty();
+    void badWidthLeavesAVisibleOutputWindowVisible();
+    void bothSizesBadQuoteTheWidth();
+    void badFunctionNameIsReported();
+    void closeThenGenerateShowsOnlyTheNewSnippet();
+    void selectAllThenCopyPutsPlainTextOnTheClipboard();
+    void copyWithoutSelectionCopiesEverything();
+    void shortcutCopyIsPlainTextOnly();
+    void outputWindowKeepsItsPlaceWhenShownAgain();
+    void anyExceptionIsReported();
+    void periodRule_data();
+    void periodRule();
+    void noBoxWhileTerminating();
+};
+
+void WindowsTest::init()
+{
+    edit("Edit1")->setText(QStringLiteral("http://www.example.com/popup.html"));
+    edit("Edit2")->setText(QStringLiteral("300"));
+    edit("Edit3")->setText(QStringLiteral("600"));
+    edit("Edit4")->setText(QStringLiteral("popUp"));
+    for (int i = 1; i <= 8; ++i)
+        control<QCheckBox>(Form1, qPrintable(QStringLiteral("CheckBox%1").arg(i)))->setChecked(false);
+    QApplication::clipboard()->clear();
+}
+
+void WindowsTest::startsWithOnlyTheSettingsWindowAndFocusOnGenerate()
+{
+    QVERIFY(Form1->isVisible());
+    QVERIFY(!Form2->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    QCOMPARE(QApplication::focusWidget(), control(Form1, "Button1"));
+    QCOMPARE(control<QTabWidget>(Form1, "PageControl1")->currentIndex(), 0);
+}
+
+void WindowsTest::settingsWindowLayout()
+{
+    QCOMPARE(Form1->size(), QSize(313, 271));
+    QCOMPARE(Form1->minimumSize(), Form1->maximumSize());
+    QVERIFY(!(Form1->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(Form1->windowTitle(), QStringLiteral("Velmora"));
+    QCOMPARE(Form1->palette().color(QPalette::Window), QColor(192, 192, 192));
+    const QRect desktop = Form1->screen()->geometry();
+    QCOMPARE(Form1->pos(), QPoint(desktop.width() / 2 - 313 / 2, desktop.height() / 2 - 271 / 2));
+
+    auto *banner = control<QLabel>(Form1, "Image1");
+    QCOMPARE(banner->geometry(), QRect(0, 0, 313, 33));
+    QCOMPARE(banner->pixmap().size(), QSize(560, 30));
+    QCOMPARE(banner->pixmap().depth(), 32); // a 24-bit picture, held as RGB32
+    QVERIFY(!banner->hasScaledContents());
+
+    auto *tabs = control<QTabWidget>(Form1, "PageControl1");
+    QCOMPARE(tabs->tabBar()->tabRect(0).width(), 145);
+    QCOMPARE(tabs->tabBar()->tabRect(1).width(), 145);
+    for (const char *name : {"Button1", "Button2"})
+        QCOMPARE(control<QPushButton>(Form1, name)->palette().color(QPalette::Button), QColor(192, 192, 192));
+    QCOMPARE(edit("Edit1")->maxLength(), 2147483647);
+    const char *buddies[][2] = {{"Label1", "Edit1"}, {"Label2", "Edit4"}, {"Label3", "Edit3"}, {"Label4", "Edit2"}};
+    for (const auto &[label, buddy] : buddies)
+        QCOMPARE(control<QLabel>(Form1, label)->buddy(), control(Form1, buddy));
+}
+
+void WindowsTest::everyCaptionFitsItsControl()
+{
+    for (QLabel *label : Form1->findChildren<QLabel *>()) {
+        if (!label->text().isEmpty())
+            QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(), qPrintable(label->text()));
+    }
+    for (QAbstractButton *button : Form1->findChildren<QAbstractButton *>() + Form2->findChildren<QAbstractButton *>()) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const bool isCheckBox = qobject_cast<QCheckBox *>(button) != nullptr;
+        const int room = isCheckBox ? button->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, button).width()
+                                    : button->width() - 8;
+        QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) <= room, qPrintable(button->text()));
+    }
+}
+
+void WindowsTest::enterPressesOnlyTheFocusedButton()
+{
+    Form2->hide();
+    auto *generate = control<QPushButton>(Form1, "Button1");
+    QSignalSpy clicks(generate, &QPushButton::clicked);
+    QTest::keyClick(edit("Edit1"), Qt::Key_Return);
+    QTest::keyClick(edit("Edit1"), Qt::Key_Escape);
+    QCOMPARE(clicks.count(), 0);
+    QVERIFY(Form1->isVisible());
+    QTest::keyClick(generate, Qt::Key_Return);
+    QCOMPARE(clicks.count(), 1);
+    QTest::keyClick(generate, Qt::Key_Space);
+    QCOMPARE(clicks.count(), 2);
+}
+
+void WindowsTest::secondPageTabsThroughAddressHeightWidthName()
+{
+    QWidget *at = edit("Edit1");
+    for (const char *next : {"Edit2", "Edit3", "Edit4"}) {
+        at = at->nextInFocusChain();
+        QCOMPARE(at, edit(next));
+    }
+    QWidget *first = control(Form1, "Button1");
+    QCOMPARE(first->nextInFocusChain(), control(Form1, "Button2"));
+    QCOMPARE(control(Form1, "CheckBox8")->nextInFocusChain(), edit("Edit1"));
+}
+
+void WindowsTest::defaultsGiveTheWorkedExample()
+{
+    clickAndAnswerBox(control<QPushButton>(Form1, "Button1"));
+    QVERIFY(Form2->isVisible());
+    QCOMPARE(memo()->toPlainText(), workedExample(QStringLiteral("http://www.example.com/popup.html")));
+    QCOMPARE(memo()->document()->blockCount(), 12);
+}
+
+void WindowsTest::secondRunGivesTheTextOnce()
+{
+    auto *generate = control<QPushButton>(Form1, "Button1");
+    generate->click();
+    generate->click();
+    QCOMPARE(memo()->document()->blockCount(), 12);
+    QCOMPARE(memo()->textCursor().block(), memo()->document()->lastBlock());
+}
+
+void WindowsTest::nonAsciiTextCrossesUnchanged()
+{
+    edit("Edit1")->setText(QStringLiteral("http://h/größe €.html"));
+    edit("Edit4")->setText(QStringLiteral("öffnen"));
+    control<QPushButton>(Form1, "Button1")->click();
+    QCOMPARE(memo()->document()->lastBlock().text(), QStringLiteral("<BODY onUnload=\"öffnen('http://h/größe €.html')\">"));
+}
+
+void WindowsTest::badWidthReportsAndLeavesTheOutputEmpty()
+{
+    Form2->hide();
+    memo()->setPlainText(QStringLiteral("left over"));
+    edit("Edit3")->setText(QStringLiteral("abc"));
+    const BoxReport box = clickAndAnswerBox(control<QPushButton>(Form1, "Button1"));
+    QCOMPARE(box.text, QStringLiteral("'abc' is not a valid integer value."));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.title, QString());
+    QCOMPARE(box.buttonCount, 1);
+    QVERIFY(box.okIsDefault);
+    QVERIFY(memo()->toPlainText().isEmpty());
+    QVERIFY(!Form2->isVisible());
+    QCOMPARE(edit("Edit3")->text(), QStringLiteral("abc"));
+}
+
+void WindowsTest::badWidthLeavesAVisibleOutputWindowVisible()
+{
+    control<QPushButton>(Form1, "Button1")->click();
+    QVERIFY(Form2->isVisible());
+    edit("Edit3")->setText(QStringLiteral("12px"));
+    clickAndAnswerBox(control<QPushButton>(Form1, "Button1"));
+    QVERIFY(Form2->isVisible());
+    QVERIFY(memo()->toPlainText().isEmpty());
+}
+
+void WindowsTest::bothSizesBadQuoteTheWidth()
+{
+    edit("Edit3")->setText(QStringLiteral(" wide "));
+    edit("Edit2")->setText(QStringLiteral("tall"));
+    QCOMPARE(clickAndAnswerBox(control<QPushButton>(Form1, "Button1")).text,
+        QStringLiteral("' wide ' is not a valid integer value."));
+}
+
+void WindowsTest::badFunctionNameIsReported()
+{
+    Form2->hide();
+    edit("Edit4")->setText(QStringLiteral("my popup"));
+    edit("Edit3")->setText(QStringLiteral("abc"));
+    QCOMPARE(clickAndAnswerBox(control<QPushButton>(Form1, "Button1")).text,
+        QStringLiteral("'my popup' is not a valid function name."));
+    QVERIFY(memo()->toPlainText().isEmpty());
+    QVERIFY(!Form2->isVisible());
+}
+
+void WindowsTest::closeThenGenerateShowsOnlyTheNewSnippet()
+{
+    control<QPushButton>(Form1, "Button1")->click();
+    control<QPushButton>(Form2, "Button3")->click();
+    QVERIFY(!Form2->isVisible());
+    QCOMPARE(memo()->document()->blockCount(), 12);
+    memo()->appendPlainText(QStringLiteral("typed by the user"));
+    edit("Edit1")->setText(QStringLiteral("B"));
+    control<QPushButton>(Form1, "Button1")->click();
+    QVERIFY(Form2->isVisible());
+    QCOMPARE(memo()->toPlainText(), workedExample(QStringLiteral("B")));
+}
+
+void WindowsTest::selectAllThenCopyPutsPlainTextOnTheClipboard()
+{
+    control<QPushButton>(Form1, "Button1")->click();
+    memo()->appendPlainText(QStringLiteral("typed\u00A0by the user"));
+    control<QPushButton>(Form2, "Button1")->click();
+    QCOMPARE(Form2->focusWidget(), memo());
+    control<QPushButton>(Form2, "Button2")->click();
+    const QMimeData *copied = QApplication::clipboard()->mimeData();
+    QCOMPARE(copied->formats(), QStringList{QStringLiteral("text/plain")});
+    QCOMPARE(copied->text(),
+        workedExample(QStringLiteral("http://www.example.com/popup.html")) + QStringLiteral("\ntyped\u00A0by the user"));
+}
+
+void WindowsTest::copyWithoutSelectionCopiesEverything()
+{
+    edit("Edit1")->setText(QStringLiteral("C"));
+    control<QPushButton>(Form1, "Button1")->click();
+    control<QPushButton>(Form2, "Button2")->click();
+    QCOMPARE(QApplication::clipboard()->text(), workedExample(QStringLiteral("C")));
+
+    QTextCursor cursor = memo()->textCursor();
+    cursor.setPosition(0);
+    cursor.setPosition(4, QTextCursor::KeepAnchor);
+    memo()->setTextCursor(cursor);
+    control<QPushButton>(Form2, "Button2")->click();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("<!--"));
+}
+
+void WindowsTest::shortcutCopyIsPlainTextOnly()
+{
+    control<QPushButton>(Form1, "Button1")->click();
+    memo()->selectAll();
+    memo()->copy();
+    const QMimeData *copied = QApplication::clipboard()->mimeData();
+    QCOMPARE(copied->formats(), QStringList{QStringLiteral("text/plain")});
+    QCOMPARE(copied->text(), workedExample(QStringLiteral("http://www.example.com/popup.html")));
+}
+
+void WindowsTest::outputWindowKeepsItsPlaceWhenShownAgain()
+{
+    control<QPushButton>(Form1, "Button1")->click();
+    Form2->setGeometry(QRect(QPoint(30, 40), QSize(500, 300)));
+    Form2->hide();
+    control<QPushButton>(Form1, "Button1")->click();
+    QCOMPARE(Form2->geometry(), QRect(QPoint(30, 40), QSize(500, 300)));
+}
+
+void WindowsTest::anyExceptionIsReported()
+{
+    QPushButton trigger;
+    QObject::connect(&trigger, &QPushButton::clicked, [] {
+        TApplication::instance()->dispatch([] { throw std::out_of_range("index 7 is out of range"); });
+    });
+    QCOMPARE(clickAndAnswerBox(&trigger).text, QStringLiteral("index 7 is out of range."));
+}
+
+void WindowsTest::periodRule_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    const char *rows[][2] = {{"'abc' is not a valid integer value", "'abc' is not a valid integer value."},
+        {"ends in 7", "ends in 7."}, {"ends in /", "ends in /."}, {"ends in :", "ends in :."},
+        {"ends in ?", "ends in ??"}, {"ends in .", "ends in ."}, {"ends in '", "ends in '"},
+        {"ends in )", "ends in )"}, {"ends in -", "ends in -"}, {"ends in ", "ends in "}, {"", ""}};
+    for (const auto &[message, shown] : rows)
+        QTest::newRow(message) << QString::fromUtf8(message) << QString::fromUtf8(shown);
+}
+
+void WindowsTest::periodRule()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    if (shown.endsWith(QStringLiteral("??")))
+        shown = message + QLatin1Char('.');
+    QCOMPARE(TApplication::errorReportText(message), shown);
+}
+
+void WindowsTest::noBoxWhileTerminating()
+{
+    TApplication::instance()->terminate();
+    edit("Edit3")->setText(QStringLiteral("abc"));
+    control<QPushButton>(Form1, "Button1")->click(); // would hang in the box if one were shown
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+}
+
+int main(int argc, char *argv[])
+{
+    TApplication application(argc, argv);
+    application.setTitle(QStringLiteral("Velmora"));
+    Form1 = application.createForm<TForm1>();
+    Form2 = application.createForm<TForm2>();
+    Form1->show();
+    WindowsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_windows.moc"

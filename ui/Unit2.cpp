@@ -1,0 +1,42 @@
+#include "Unit2.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+TForm2 *Form2 = nullptr;
+
+TForm2::TForm2(QWidget *parent)
+    : TForm(parent)
+{
+    setupUi(this);
+    onClick(Button1, &TForm2::Button1Click);
+    onClick(Button2, &TForm2::Button2Click);
+    onClick(Button3, &TForm2::Button3Click);
+}
+
+void TForm2::clearText()
+{
+    Memo1->clear();
+    Memo1->document()->setModified(false);
+}
+
+void TForm2::appendLine(const std::string &line) { Memo1->appendLine(QString::fromLocal8Bit(line)); }
+
+void TForm2::showText() { showInFront(); }
+
+// "Select All"
+void TForm2::Button1Click()
+{
+    Memo1->setFocus();
+    Memo1->selectAll();
+}
+
+// "Copy": the selection, or the whole text when nothing is selected.
+void TForm2::Button2Click()
+{
+    const bool hasSelection = Memo1->textCursor().hasSelection();
+    QGuiApplication::clipboard()->setText(hasSelection ? Memo1->selectedPlainText() : Memo1->wholePlainText());
+}
+
+// "Close": hides the window; its text stays until the next run.
+void TForm2::Button3Click() { close(); }

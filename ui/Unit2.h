@@ -1,0 +1,26 @@
+#pragma once
+
+#include "tform.h"
+#include "ui_Unit2.h"
+
+#include <string>
+
+// The output window: shows the generated snippet for selecting and copying.
+class TForm2 : public TForm, private Ui::TForm2 {
+    Q_OBJECT
+
+public:
+    explicit TForm2(QWidget *parent = nullptr);
+
+    // Used by the settings window during "Generate Code", in this order.
+    void clearText();
+    void appendLine(const std::string &line);
+    void showText();
+
+private:
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+};
+
+extern TForm2 *Form2;

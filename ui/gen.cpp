@@ -1,0 +1,63 @@
+#include "gen.h"
+
+#include "Unit2.h"
+#include "popup_settings.h"
+#include "popup_snippet.h"
+#include "tapplication.h"
+
+#include <QCloseEvent>
+
+TForm1 *Form1 = nullptr;
+
+namespace {
+
+// Text crosses into the generator in the locale's 8-bit encoding.
+std::string ansiText(const QLineEdit *edit) { return edit->text().toLocal8Bit().toStdString(); }
+
+} // namespace
+
+TForm1::TForm1(QWidget *parent)
+    : TForm(parent)
+{
+    setupUi(this);
+    setFixedSize(size());
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+        Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    Button1->setFocus();
+    onClick(Button1, &TForm1::Button1Click);
+    onClick(Button2, &TForm1::Button2Click);
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    TApplication::instance()->terminate();
+}
+
+// "Generate Code"
+void TForm1::Button1Click()
+{
+    PopupSettings &settings = popupSettings();
+    Form2->clearText();
+    settings.url = ansiText(Edit1);
+    settings.functionName = ansiText(Edit4);
+    checkFunctionName(settings.functionName);
+    settings.toolbar = featureValue(CheckBox1->isChecked());
+    settings.location = featureValue(CheckBox2->isChecked());
+    settings.scrollbars = featureValue(CheckBox3->isChecked());
+    settings.resizable = featureValue(CheckBox4->isChecked());
+    settings.menubar = featureValue(CheckBox5->isChecked());
+    settings.status = featureValue(CheckBox6->isChecked());
+    settings.openOnLoad = CheckBox8->isChecked();
+    buildBodyTag(settings);
+    settings.widthText = ansiText(Edit3);
+    settings.heightText = ansiText(Edit2);
+    convertSizes(settings);
+    settings.centerWindow = CheckBox7->isChecked();
+    for (const std::string &line : generatePopupSnippet(settings))
+        Form2->appendLine(line);
+    Form2->showText();
+}
+
+// "Quit"
+void TForm1::Button2Click() { close(); }

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QApplication>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TForm;
+
+// The application object: owns the forms, runs the event loop and shows the
+// default error report for an exception that leaves an event handler.
+class TApplication : public QApplication {
+    Q_OBJECT
+
+public:
+    TApplication(int &argc, char **argv);
+    ~TApplication() override;
+
+    static TApplication *instance();
+
+    // The application's name as the platform knows it.
+    void setTitle(const QString &title);
+
+    // Creates a hidden form owned by the application; the first one created
+    // is the main form.
+    template <typename Form>
+    Form *createForm()
+    {
+        auto form = std::make_unique<Form>();
+        Form *created = form.get();
+        adoptForm(std::move(form));
+        return created;
+    }
+
+    // Shows the main form, runs the event loop until terminate(), then
+    // destroys the forms. Returns the process's exit code.
+    int run();
+
+    // Ends the event loop once the current handler returns.
+    void terminate();
+    bool isTerminating() const { return m_terminating; }
+
+    // Runs an event handler; an exception leaving it is reported here, so
+    // that none unwinds through the event loop.
+    void dispatch(const std::function<void()> &handler) noexcept;
+
+    // The default error report: a modal critical box over the active window.
+    void handleException(std::exception_ptr error) noexcept;
+
+    // The message as the error report shows it: a period is added when the
+    // last character sorts after '.'.
+    static QString errorReportText(const QString &message);
+
+private:
+    void adoptForm(std::unique_ptr<TForm> form);
+    void destroyForms();
+
+    std::vector<std::unique_ptr<TForm>> m_forms;
+    bool m_terminating = false;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class QAbstractButton;
+
+// A top-level window: centred on the desktop the first time it is shown,
+// kept where the user left it afterwards. Its command handlers run under the
+// application's error report.
+class TForm : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TForm(QWidget *parent = nullptr);
+
+    // The font of every form and its controls.
+    static QFont formFont();
+
+    void setVisible(bool visible) override;
+
+    // Makes the form visible if it is hidden and raises it above the others.
+    void showInFront();
+
+protected:
+    // Runs handler on every click of button, reporting what it throws.
+    template <typename Form>
+    void onClick(QAbstractButton *button, void (Form::*handler)())
+    {
+        connectClick(button, [form = static_cast<Form *>(this), handler] { (form->*handler)(); });
+    }
+
+private:
+    void connectClick(QAbstractButton *button, std::function<void()> handler);
+    void centreOnDesktop();
+
+    bool m_placed = false;
+};
