@@ -9,14 +9,23 @@ CTEST        := ctest --output-on-failure --parallel 2
 SANITIZERS   := -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 export ASAN_OPTIONS  ?= halt_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS ?= halt_on_error=1:print_stacktrace=1
+export LSAN_OPTIONS  ?= suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 export LANG := C.UTF-8
+
+NODE_MODULES := tests/browser/node_modules/.package-lock.json
 
 .PHONY: all deps build test run sanitize fuzz bench clean
 
 all: build
 
+# Debian's packages, then the browser test's Node.js packages from its lock.
 deps:
 	@sh scripts/install-deps.sh
+	@$(MAKE) --no-print-directory $(NODE_MODULES)
+
+$(NODE_MODULES): tests/browser/package.json tests/browser/package-lock.json
+	cd tests/browser && npm ci --no-audit --no-fund
+	@touch $@
 
 $(BUILD)/build.ninja:
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_WERROR=$(WERROR)
@@ -56,8 +65,12 @@ fuzz: deps $(FUZZ_BUILD)/build.ninja
 	  grep -E "^stat::number_of_executed_units|^Done" $(FUZZ_BUILD)/fuzz_$$target.log; \
 	done
 
+XVFB := xvfb-run -a -s "-screen 0 1280x1024x24"
+
 bench: build
 	@./$(BUILD)/bench/bench_generator --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+	@$(XVFB) ./$(BUILD)/bench/ui/bench_startup $(BUILD)/ui/velmora $(BUILD)/bench/ui/bare_window
+	@$(XVFB) ./$(BUILD)/bench/ui/bench_generate_window
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) tests/browser/node_modules

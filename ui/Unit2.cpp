@@ -9,6 +9,10 @@ TForm2::TForm2(QWidget *parent)
     : TForm(parent)
 {
     setupUi(this);
+    // Polished and sized now, the text area lays out the first snippet once
+    // rather than again when the window first shows.
+    ensurePolished();
+    Memo1->applySize();
     onClick(Button1, &TForm2::Button1Click);
     onClick(Button2, &TForm2::Button2Click);
     onClick(Button3, &TForm2::Button3Click);
@@ -20,7 +24,14 @@ void TForm2::clearText()
     Memo1->document()->setModified(false);
 }
 
-void TForm2::appendLine(const std::string &line) { Memo1->appendLine(QString::fromLocal8Bit(line)); }
+void TForm2::appendLines(const std::vector<std::string> &lines)
+{
+    QStringList text;
+    text.reserve(static_cast<qsizetype>(lines.size()));
+    for (const std::string &line : lines)
+        text.append(QString::fromLocal8Bit(line));
+    Memo1->appendLines(text);
+}
 
 void TForm2::showText() { showInFront(); }
 

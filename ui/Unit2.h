@@ -4,6 +4,7 @@
 #include "ui_Unit2.h"
 
 #include <string>
+#include <vector>
 
 // The output window: shows the generated snippet for selecting and copying.
 class TForm2 : public TForm, private Ui::TForm2 {
@@ -14,7 +15,7 @@ public:
 
     // Used by the settings window during "Generate Code", in this order.
     void clearText();
-    void appendLine(const std::string &line);
+    void appendLines(const std::vector<std::string> &lines);
     void showText();
 
 private:

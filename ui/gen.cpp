@@ -54,8 +54,7 @@ void TForm1::Button1Click()
     settings.heightText = ansiText(Edit2);
     convertSizes(settings);
     settings.centerWindow = CheckBox7->isChecked();
-    for (const std::string &line : generatePopupSnippet(settings))
-        Form2->appendLine(line);
+    Form2->appendLines(generatePopupSnippet(settings));
     Form2->showText();
 }
 

@@ -1,6 +1,8 @@
 #include "tmemo.h"
 
+#include <QCoreApplication>
 #include <QMimeData>
+#include <QResizeEvent>
 #include <QTextBlock>
 
 namespace {
@@ -23,11 +25,26 @@ QString TMemo::selectedPlainText() const { return withLineBreaks(textCursor().se
 
 QString TMemo::wholePlainText() const { return withLineBreaks(document()->toRawText()); }
 
-void TMemo::appendLine(const QString &line)
+void TMemo::applySize()
 {
-    appendPlainText(line);
-    QTextCursor caret(document()->lastBlock());
-    setTextCursor(caret);
+    QResizeEvent resize(size(), QSize());
+    QCoreApplication::sendEvent(this, &resize);
+}
+
+void TMemo::appendLines(const QStringList &lines)
+{
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    bool intoFirstBlock = document()->isEmpty();
+    cursor.beginEditBlock();
+    for (const QString &line : lines) {
+        if (!intoFirstBlock)
+            cursor.insertBlock();
+        cursor.insertText(line);
+        intoFirstBlock = false;
+    }
+    cursor.endEditBlock();
+    setTextCursor(QTextCursor(document()->lastBlock()));
 }
 
 QMimeData *TMemo::createMimeDataFromSelection() const

@@ -14,8 +14,14 @@ public:
     QString selectedPlainText() const;
     QString wholePlainText() const;
 
-    // Appends one line and leaves the caret at its start.
-    void appendLine(const QString &line);
+    // Applies the current size now rather than at the first show, so that
+    // text appended before then is laid out once, at its final width.
+    void applySize();
+
+    // Appends the lines one by one, each as a new last line, and leaves the
+    // caret at the start of the last. The document lays itself out once, at
+    // the end, which matters for lines megabytes long.
+    void appendLines(const QStringList &lines);
 
 protected:
     QMimeData *createMimeDataFromSelection() const override;
