@@ -9,9 +9,8 @@ TForm2::TForm2(QWidget *parent)
     : TForm(parent)
 {
     setupUi(this);
-    // Polished and sized now, the text area lays out the first snippet once
-    // rather than again when the window first shows.
-    ensurePolished();
+    // Sized now, the text area lays out the first snippet once rather than
+    // again when the window first shows.
     Memo1->applySize();
     onClick(Button1, &TForm2::Button1Click);
     onClick(Button2, &TForm2::Button2Click);
