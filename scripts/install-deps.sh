@@ -5,11 +5,12 @@
 set -eu
 
 PACKAGES="
-  make cmake ninja-build g++ clang libclang-rt-14-dev pkg-config ccache
+  make cmake ninja-build g++ clang libclang-rt-14-dev ccache
   ca-certificates
-  libicu-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libicu-dev libgtest-dev libbenchmark-dev
   nodejs
-  qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core
+  qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
+  fonts-dejavu-core fonts-dejavu-extra
   xvfb xauth xdotool xclip
   desktop-file-utils appstream
   chromium

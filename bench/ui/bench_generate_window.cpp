@@ -6,6 +6,7 @@
 // the figures after it are medians of the rounds that follow.
 #include "Unit2.h"
 #include "gen.h"
+#include "shell.h"
 #include "tapplication.h"
 
 #include <QClipboard>
@@ -144,9 +145,7 @@ Round measure(qsizetype size, int rounds)
 int main(int argc, char *argv[])
 {
     TApplication application(argc, argv);
-    application.setTitle(QStringLiteral("Velmora"));
-    Form1 = application.createForm<TForm1>();
-    Form2 = application.createForm<TForm2>();
+    setUpApplication(application);
     Form1->show();
     if (!QTest::qWaitForWindowExposed(Form1))
         return 1;

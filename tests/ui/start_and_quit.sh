@@ -1,6 +1,7 @@
 #!/bin/sh
 # On a real X server: the program shows only the settings window, centred and
-# at its client size, and ends with exit code 0 when "Quit" closes it.
+# at its client size, and ends with exit code 0 when "Quit" closes it while
+# the output window is visible.
 # Usage: start_and_quit.sh PROGRAM  (run under xvfb-run with a 1280x1024 screen)
 set -u
 program=$1
@@ -20,7 +21,13 @@ if xdotool search --onlyvisible --name '^Cut and Paste window$' >/dev/null 2>&1;
   fail "the output window is visible at start"
 fi
 
-# "Quit" sits at 184,240 in the window, 89x25.
+# "Generate Code" sits at 40,240 in the window and "Quit" at 184,240, 89x25.
+xdotool mousemove 568 629 click 1
+output=$(timeout 10 xdotool search --sync --onlyvisible --name '^Cut and Paste window$' | head -n 1)
+[ -n "$output" ] || fail "Generate Code showed no output window"
+# The output window opens over the settings window; move it clear of "Quit"
+# and quit while it is still visible.
+xdotool windowmove "$output" 0 0
 xdotool mousemove 712 629 click 1
 status=124
 for _ in $(seq 1 100); do

@@ -1,6 +1,7 @@
 // Drives the real windows on Qt's offscreen platform, by their object names.
 #include "Unit2.h"
 #include "gen.h"
+#include "shell.h"
 #include "tapplication.h"
 
 #include <QCheckBox>
@@ -369,7 +370,9 @@ void WindowsTest::periodRule()
 
 void WindowsTest::noBoxWhileTerminating()
 {
-    TApplication::instance()->terminate();
+    control<QPushButton>(Form1, "Button1")->click();
+    QVERIFY(Form1->close()); // the close box's way: it ends the program
+    QVERIFY(TApplication::instance()->isTerminating());
     edit("Edit3")->setText(QStringLiteral("abc"));
     control<QPushButton>(Form1, "Button1")->click(); // would hang in the box if one were shown
     QVERIFY(QApplication::activeModalWidget() == nullptr);
@@ -378,9 +381,7 @@ void WindowsTest::noBoxWhileTerminating()
 int main(int argc, char *argv[])
 {
     TApplication application(argc, argv);
-    application.setTitle(QStringLiteral("Velmora"));
-    Form1 = application.createForm<TForm1>();
-    Form2 = application.createForm<TForm2>();
+    setUpApplication(application);
     Form1->show();
     WindowsTest test;
     return QTest::qExec(&test, argc, argv);
