@@ -23,6 +23,7 @@ TForm1::TForm1(QWidget *parent)
     setFixedSize(size());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
         Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    Edit1->setCursorPosition(0); // show the address from its start
     Button1->setFocus();
     onClick(Button1, &TForm1::Button1Click);
     onClick(Button2, &TForm1::Button2Click);

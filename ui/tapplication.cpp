@@ -60,7 +60,7 @@ QString TApplication::errorReportText(const QString &message)
 
 namespace {
 
-QString exceptionMessage(std::exception_ptr error)
+QString exceptionMessage(const std::exception_ptr &error)
 {
     try {
         std::rethrow_exception(error);
@@ -73,7 +73,7 @@ QString exceptionMessage(std::exception_ptr error)
 
 } // namespace
 
-void TApplication::handleException(std::exception_ptr error) noexcept
+void TApplication::handleException(const std::exception_ptr &error) noexcept
 {
     if (m_terminating)
         return;

@@ -47,7 +47,7 @@ public:
     void dispatch(const std::function<void()> &handler) noexcept;
 
     // The default error report: a modal critical box over the active window.
-    void handleException(std::exception_ptr error) noexcept;
+    void handleException(const std::exception_ptr &error) noexcept;
 
     // The message as the error report shows it: a period is added when the
     // last character sorts after '.'.

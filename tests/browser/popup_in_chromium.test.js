@@ -22,7 +22,9 @@
 // Chromium opens no window while a page unloads (window.open returns null),
 // so an onUnload snippet is checked twice: navigating away must call
 // window.open with the right address, and the same body handler run outside
-// an unload must open the pop-up in full.
+// an unload must open the pop-up in full. With centring on, the refused
+// window makes the snippet's moveTo line fail on null; that error, and only
+// that one, is allowed while the page unloads.
 
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
@@ -174,7 +176,11 @@ const CASES = [
   { label: 'location without toolbar', path: '/location.html', features: '011111' },
   { label: 'toolbar and location off', path: '/no-bars.html', features: '001111' },
   { label: 'every feature box', path: '/everything.html', features: '111111', center: true },
-  { label: 'onUnload', path: '/unload.html', onLoad: false, center: true },
+  { label: 'onUnload, the settings window\'s defaults', path: '/unload.html', onLoad: false },
+  {
+    label: 'onUnload, centred', path: '/unload-centred.html', onLoad: false, center: true,
+    unloadErrors: [/^Cannot read properties of null \(reading 'window'\)$/],
+  },
 ];
 
 let server;
@@ -286,7 +292,8 @@ for (const c of CASES) {
       await page.goto(`${server.origin}/elsewhere.html`);
     });
     await unloading.page.close();
-    assert.deepEqual(unloading.errors, []);
+    const allowed = settings.unloadErrors ?? [];
+    for (const error of unloading.errors) assert.ok(allowed.some((pattern) => pattern.test(error)), error);
     assert.equal(unloading.popups.length, 0);
     assert.equal(server.spied.length, 1, 'window.open was called on unload');
     assert.equal(decodeURIComponent(server.spied[0].url), settings.url);
