@@ -22,6 +22,7 @@ using Clock = std::chrono::steady_clock;
 
 struct Sample {
     double seconds;
+    double cpuSeconds; // user and system time of the whole run
     long peakRssKiB;
 };
 
@@ -64,7 +65,8 @@ Sample runOnce(xcb_connection_t *x, const char *program)
         std::fprintf(stderr, "%s showed no window\n", program);
         std::exit(1);
     }
-    return {seconds, usage.ru_maxrss};
+    const auto toSeconds = [](const timeval &t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    return {seconds, toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime), usage.ru_maxrss};
 }
 
 template <typename T>
@@ -93,7 +95,7 @@ int main(int argc, char *argv[])
     xcb_change_window_attributes(connection.x, screen->root, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(connection.x);
 
-    std::vector<double> programTimes, bareTimes, ratios;
+    std::vector<double> programTimes, bareTimes, ratios, programCpu, bareCpu;
     std::vector<long> programRss, bareRss;
     runOnce(connection.x, argv[2]); // warm the file cache
     for (int i = 0; i < runs; ++i) {
@@ -102,14 +104,18 @@ int main(int argc, char *argv[])
         bareTimes.push_back(bare.seconds);
         programTimes.push_back(program.seconds);
         ratios.push_back(program.seconds / bare.seconds);
+        bareCpu.push_back(bare.cpuSeconds);
+        programCpu.push_back(program.cpuSeconds);
         bareRss.push_back(bare.peakRssKiB);
         programRss.push_back(program.peakRssKiB);
     }
     const double timeRatio = median(ratios);
     const long rssProgram = median(programRss), rssBare = median(bareRss);
     std::printf("start-up to window shown, median of %d alternating runs:\n", runs);
-    std::printf("  velmora     %7.1f ms, peak RSS %6ld KiB\n", median(programTimes) * 1e3, rssProgram);
-    std::printf("  bare window %7.1f ms, peak RSS %6ld KiB\n", median(bareTimes) * 1e3, rssBare);
+    std::printf("  velmora     %7.1f ms, peak RSS %6ld KiB, CPU %5.1f ms\n", median(programTimes) * 1e3, rssProgram,
+        median(programCpu) * 1e3);
+    std::printf("  bare window %7.1f ms, peak RSS %6ld KiB, CPU %5.1f ms\n", median(bareTimes) * 1e3, rssBare,
+        median(bareCpu) * 1e3);
     std::printf("  ratio: time %.3f (median of per-pair ratios), peak RSS %.3f\n", timeRatio,
         static_cast<double>(rssProgram) / static_cast<double>(rssBare));
     return 0;
