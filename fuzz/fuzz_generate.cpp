@@ -31,6 +31,9 @@ void checkPromises(const SnippetInput &in, const SnippetLines &lines)
 
 } // namespace
 
+// The provider takes the eight flags from the end of the input, and the
+// strings from its front, each ended by a backslash and one more byte; the
+// address is what is left. The seeds in corpus/generate follow that layout.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     FuzzedDataProvider provider(data, size);

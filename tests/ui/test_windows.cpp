@@ -13,6 +13,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -112,6 +114,7 @@ private slots:
     void copyWithoutSelectionCopiesEverything();
     void shortcutCopyIsPlainTextOnly();
     void outputWindowKeepsItsPlaceWhenShownAgain();
+    void outputWindowLayoutAndScrolling();
     void anyExceptionIsReported();
     void periodRule_data();
     void periodRule();
@@ -336,6 +339,27 @@ void WindowsTest::outputWindowKeepsItsPlaceWhenShownAgain()
     Form2->hide();
     control<QPushButton>(Form1, "Button1")->click();
     QCOMPARE(Form2->geometry(), QRect(QPoint(30, 40), QSize(500, 300)));
+}
+
+void WindowsTest::outputWindowLayoutAndScrolling()
+{
+    control<QPushButton>(Form1, "Button1")->click();
+    Form2->resize(640, 353);
+    QCoreApplication::processEvents();
+    QCOMPARE(Form2->windowTitle(), QStringLiteral("Cut and Paste window"));
+    QCOMPARE(memo()->geometry(), QRect(8, 8, 609, 289));
+    QCOMPARE(memo()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QCOMPARE(memo()->wordWrapMode(), QTextOption::WordWrap);
+    QCOMPARE(memo()->maximumBlockCount(), 0);
+    auto *scroll = control<QScrollArea>(Form2, "ScrollArea");
+    QCOMPARE(scroll->widget()->size(), QSize(633, 345));
+    QVERIFY(!scroll->horizontalScrollBar()->isVisible());
+    Form2->resize(400, 200);
+    QCoreApplication::processEvents();
+    QVERIFY(scroll->horizontalScrollBar()->isVisible());
+    QVERIFY(scroll->verticalScrollBar()->isVisible());
+    QCOMPARE(memo()->geometry(), QRect(8, 8, 609, 289)); // nothing is anchored
+    Form2->resize(640, 353);
 }
 
 void WindowsTest::anyExceptionIsReported()
