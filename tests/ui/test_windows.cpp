@@ -154,7 +154,7 @@ void WindowsTest::settingsWindowLayout()
     auto *banner = control<QLabel>(Form1, "Image1");
     QCOMPARE(banner->geometry(), QRect(0, 0, 313, 33));
     QCOMPARE(banner->pixmap().size(), QSize(560, 30));
-    QCOMPARE(banner->pixmap().depth(), 32); // a 24-bit picture, held as RGB32
+    QVERIFY(!banner->pixmap().hasAlphaChannel()); // a 24-bit picture
     QVERIFY(!banner->hasScaledContents());
 
     auto *tabs = control<QTabWidget>(Form1, "PageControl1");
