@@ -43,8 +43,10 @@ run: build
 $(ASAN_BUILD)/build.ninja:
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_WERROR=$(WERROR) \
 	  -DCMAKE_CXX_COMPILER=clang++ -DVELMORA_BUILD_BENCH=OFF \
-	  "-DCMAKE_CXX_FLAGS=-O1 $(SANITIZERS)" "-DCMAKE_EXE_LINKER_FLAGS=$(SANITIZERS)"
+	  "-DCMAKE_CXX_FLAGS=-O1 -DVELMORA_SSE2_ONLY $(SANITIZERS)" "-DCMAKE_EXE_LINKER_FLAGS=$(SANITIZERS)"
 
+# The sanitizer build also takes the address scanner's SSE2 path, which the
+# release build skips on processors with AVX2.
 sanitize: deps $(ASAN_BUILD)/build.ninja
 	@cmake --build $(ASAN_BUILD)
 	@$(CTEST) --test-dir $(ASAN_BUILD)

@@ -130,8 +130,12 @@ std::size_t skipCleanSse2(std::string_view text, std::size_t pos)
 std::size_t findPercentEscape(std::string_view text, std::size_t pos)
 {
 #if defined(__x86_64__)
+#if defined(VELMORA_SSE2_ONLY) // lets a build test the path of processors without AVX2
+    pos = skipCleanSse2(text, pos);
+#else
     static const bool hasAvx2 = __builtin_cpu_supports("avx2");
     pos = hasAvx2 ? skipCleanAvx2(text, pos) : skipCleanSse2(text, pos);
+#endif
     for (; pos + 16 <= text.size(); pos += 16) {
         if (const int mask = _mm_movemask_epi8(percentEscapeHits(text.data() + pos)))
             return pos + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));

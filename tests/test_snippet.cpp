@@ -114,6 +114,28 @@ TEST(Snippet, AddressQuotesBackslashesAndControlBytesArePercentEncoded)
     }
 }
 
+TEST(Snippet, EveryEscapeIsFoundAtEveryPosition)
+{
+    // Long enough to cross the scanner's 16-, 32- and 64-byte blocks.
+    const std::string clean(131, 'a');
+    const struct {
+        char byte;
+        const char *escape;
+    } escapes[] = {{'\'', "%27"}, {'"', "%22"}, {'\\', "%5C"}, {'\0', "%00"}, {'\x1f', "%1F"}, {'\x7f', "%7F"}};
+    for (const auto &e : escapes) {
+        for (std::size_t at = 0; at < clean.size(); ++at) {
+            std::string typed = clean;
+            typed[at] = e.byte;
+            typed.back() = e.byte;
+            std::string expected = clean.substr(0, at) + e.escape + clean.substr(at + 1, clean.size() - at - 2);
+            if (at + 1 < clean.size())
+                expected += e.escape;
+            ASSERT_EQ(encodeAddress(typed), expected) << "byte " << int(e.byte) << " at " << at;
+        }
+    }
+    EXPECT_EQ(encodeAddress("\x80\xff ~!#$%&()*+,-./:;<=>?@[]^_`{|}"), "\x80\xff ~!#$%&()*+,-./:;<=>?@[]^_`{|}");
+}
+
 TEST(Snippet, LongAddressIsInsertedWhole)
 {
     SnippetInput in;
