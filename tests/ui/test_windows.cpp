@@ -47,6 +47,7 @@ struct BoxReport {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     int buttonCount = 0;
     bool okIsDefault = false;
+    Qt::TextFormat format = Qt::AutoText;
 };
 
 // Clicks a button and answers the box it opens, if any.
@@ -65,6 +66,7 @@ BoxReport clickAndAnswerBox(QAbstractButton *button)
         report.icon = box->icon();
         report.buttonCount = static_cast<int>(box->buttons().size());
         report.okIsDefault = box->defaultButton() == box->button(QMessageBox::Ok);
+        report.format = box->textFormat();
         box->button(QMessageBox::Ok)->click();
     });
     poll.start();
@@ -264,10 +266,11 @@ void WindowsTest::badWidthLeavesAVisibleOutputWindowVisible()
 
 void WindowsTest::bothSizesBadQuoteTheWidth()
 {
-    edit("Edit3")->setText(QStringLiteral(" wide "));
+    edit("Edit3")->setText(QStringLiteral(" <b>wide</b> "));
     edit("Edit2")->setText(QStringLiteral("tall"));
-    QCOMPARE(clickAndAnswerBox(control<QPushButton>(Form1, "Button1")).text,
-        QStringLiteral("' wide ' is not a valid integer value."));
+    const BoxReport box = clickAndAnswerBox(control<QPushButton>(Form1, "Button1"));
+    QCOMPARE(box.text, QStringLiteral("' <b>wide</b> ' is not a valid integer value."));
+    QCOMPARE(box.format, Qt::PlainText); // shown as typed, not as markup
 }
 
 void WindowsTest::badFunctionNameIsReported()
