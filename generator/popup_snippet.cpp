@@ -83,6 +83,7 @@ __m128i percentEscapeHits(const char *at)
     return _mm_or_si128(hits, _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\\')));
 }
 
+#if !defined(VELMORA_SSE2_ONLY) // lets a build test the path of processors without AVX2
 // The same for 32 bytes, by nibble lookup: a byte needs an escape when the
 // classes of its low and its high nibble share a bit (1: control bytes,
 // 2: quote and apostrophe, 4: backslash, 8: DEL).
@@ -110,6 +111,7 @@ __attribute__((target("avx2"))) std::size_t skipCleanAvx2(std::string_view text,
     }
     return pos;
 }
+#endif
 
 std::size_t skipCleanSse2(std::string_view text, std::size_t pos)
 {
@@ -130,7 +132,7 @@ std::size_t skipCleanSse2(std::string_view text, std::size_t pos)
 std::size_t findPercentEscape(std::string_view text, std::size_t pos)
 {
 #if defined(__x86_64__)
-#if defined(VELMORA_SSE2_ONLY) // lets a build test the path of processors without AVX2
+#if defined(VELMORA_SSE2_ONLY)
     pos = skipCleanSse2(text, pos);
 #else
     static const bool hasAvx2 = __builtin_cpu_supports("avx2");
