@@ -32,8 +32,6 @@ void TForm2::appendLines(const std::vector<std::string> &lines)
     Memo1->appendLines(text);
 }
 
-void TForm2::showText() { showInFront(); }
-
 // "Select All"
 void TForm2::Button1Click()
 {

@@ -13,10 +13,10 @@ class TForm2 : public TForm, private Ui::TForm2 {
 public:
     explicit TForm2(QWidget *parent = nullptr);
 
-    // Used by the settings window during "Generate Code", in this order.
+    // Used by the settings window during "Generate Code", in this order,
+    // followed by showInFront().
     void clearText();
     void appendLines(const std::vector<std::string> &lines);
-    void showText();
 
 private:
     void Button1Click();

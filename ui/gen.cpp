@@ -56,7 +56,7 @@ void TForm1::Button1Click()
     convertSizes(settings);
     settings.centerWindow = CheckBox7->isChecked();
     Form2->appendLines(generatePopupSnippet(settings));
-    Form2->showText();
+    Form2->showInFront();
 }
 
 // "Quit"

@@ -4,8 +4,6 @@
 
 #include <QMessageBox>
 
-#include <stdexcept>
-
 TApplication::TApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
@@ -30,6 +28,7 @@ int TApplication::run()
     return exitCode;
 }
 
+// Newest first: the main form, created first, goes last.
 void TApplication::destroyForms()
 {
     while (!m_forms.empty())

@@ -380,7 +380,7 @@ void WindowsTest::periodRule_data()
     QTest::addColumn<QString>("shown");
     const char *rows[][2] = {{"'abc' is not a valid integer value", "'abc' is not a valid integer value."},
         {"ends in 7", "ends in 7."}, {"ends in /", "ends in /."}, {"ends in :", "ends in :."},
-        {"ends in ?", "ends in ??"}, {"ends in .", "ends in ."}, {"ends in '", "ends in '"},
+        {"ends in ?", "ends in ?."}, {"ends in .", "ends in ."}, {"ends in '", "ends in '"},
         {"ends in )", "ends in )"}, {"ends in -", "ends in -"}, {"ends in ", "ends in "}, {"", ""}};
     for (const auto &[message, shown] : rows)
         QTest::newRow(message) << QString::fromUtf8(message) << QString::fromUtf8(shown);
@@ -390,8 +390,6 @@ void WindowsTest::periodRule()
 {
     QFETCH(QString, message);
     QFETCH(QString, shown);
-    if (shown.endsWith(QStringLiteral("??")))
-        shown = message + QLatin1Char('.');
     QCOMPARE(TApplication::errorReportText(message), shown);
 }
 
