@@ -14,31 +14,49 @@ export LANG := C.UTF-8
 
 NODE_MODULES := tests/browser/node_modules/.package-lock.json
 
-.PHONY: all deps build test run sanitize fuzz bench clean
+.PHONY: all deps deps-run deps-package build build-program test run package sanitize fuzz bench clean
 
 all: build
 
-# Debian's packages, then the browser test's Node.js packages from its lock.
+# Debian's packages for each purpose; the test set adds the browser test's
+# Node.js packages from its lock.
+deps-run:
+	@sh scripts/install-deps.sh run
+
+deps-package:
+	@sh scripts/install-deps.sh package
+
 deps:
-	@sh scripts/install-deps.sh
+	@sh scripts/install-deps.sh test
 	@$(MAKE) --no-print-directory $(NODE_MODULES)
 
 $(NODE_MODULES): tests/browser/package.json tests/browser/package-lock.json
 	cd tests/browser && npm ci --no-audit --no-fund
 	@touch $@
 
-$(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_WERROR=$(WERROR)
+CONFIGURE := cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_WERROR=$(WERROR)
 
-build: deps $(BUILD)/build.ninja
+# The program alone, in a build tree configured without tests and benchmarks
+# unless an earlier `make test` configured them.
+build-program: deps-run
+	@[ -f $(BUILD)/build.ninja ] || $(CONFIGURE) -DVELMORA_BUILD_TESTS=OFF -DVELMORA_BUILD_BENCH=OFF
+	@cmake --build $(BUILD) --target velmora
+
+# Everything, tests and benchmarks included.
+build: deps
+	@grep -qs '^VELMORA_BUILD_TESTS:BOOL=ON' $(BUILD)/CMakeCache.txt && [ -f $(BUILD)/build.ninja ] || \
+	  $(CONFIGURE) -DVELMORA_BUILD_TESTS=ON -DVELMORA_BUILD_BENCH=ON
 	@cmake --build $(BUILD)
 
 test: build
 	@$(CTEST) --test-dir $(BUILD)
 
-run: build
-	@if [ -x $(BUILD)/ui/velmora ]; then ./$(BUILD)/ui/velmora; \
-	else echo "The program is not built yet: the generator, tests and benchmarks are."; fi
+run: build-program
+	@./$(BUILD)/ui/velmora
+
+# The Debian package, build/velmora_<version>_amd64.deb.
+package: deps-package build-program
+	@cd $(BUILD) && cpack -G DEB
 
 $(ASAN_BUILD)/build.ninja:
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_WERROR=$(WERROR) \

@@ -1,22 +1,46 @@
 #!/bin/sh
-# Installs the Debian packages that building, running and testing need.
+# Installs the Debian packages that one or more purposes need:
+#   run      building and running the program
+#   package  building its Debian package (adds to run)
+#   test     the whole suite, benchmarks and fuzzing (adds to package)
 # Does nothing when they are all present; otherwise installs what is missing
 # with apt-get, as root or through sudo.
+# Usage: install-deps.sh run|package|test
 set -eu
 
-PACKAGES="
-  make cmake ninja-build g++ clang libclang-rt-14-dev ccache
-  ca-certificates
-  libicu-dev libgtest-dev libbenchmark-dev
-  nodejs
-  qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
+RUN="
+  make cmake ninja-build g++ ccache
+  libicu-dev qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
+  qt6-wayland qt6-wayland-dev
   fonts-dejavu-core fonts-dejavu-extra
+"
+PACKAGE="
+  dpkg-dev file
+"
+TEST="
+  clang libclang-rt-14-dev ca-certificates
+  libgtest-dev libbenchmark-dev
+  nodejs
   xvfb xauth xdotool xclip
-  desktop-file-utils appstream
+  weston wl-clipboard
+  openbox dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+  desktop-file-utils appstream lintian
   chromium
 "
-# Debian's nodejs comes without npm; some repackaged builds carry their own.
-command -v npm >/dev/null 2>&1 || PACKAGES="$PACKAGES npm"
+
+case "${1:-}" in
+  run) PACKAGES=$RUN ;;
+  package) PACKAGES="$RUN $PACKAGE" ;;
+  test)
+    PACKAGES="$RUN $PACKAGE $TEST"
+    # Debian's nodejs comes without npm; some repackaged builds carry their own.
+    command -v npm >/dev/null 2>&1 || PACKAGES="$PACKAGES npm"
+    ;;
+  *)
+    echo "usage: $0 run|package|test" >&2
+    exit 2
+    ;;
+esac
 
 missing=""
 for package in $PACKAGES; do
@@ -31,7 +55,7 @@ elif command -v sudo >/dev/null 2>&1; then
   as_root="sudo"
 else
   echo "install-deps: these Debian packages are missing:$missing" >&2
-  echo "install-deps: run 'make deps' as root, or install sudo, to install them." >&2
+  echo "install-deps: run this as root, or install sudo, to install them." >&2
   exit 1
 fi
 
