@@ -10,8 +10,8 @@ set -eu
 
 RUN="
   make cmake ninja-build g++ ccache
-  libicu-dev qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
-  qt6-wayland qt6-wayland-dev
+  pkgconf libicu-dev qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev libxcb1-dev
+  qt6-wayland libwayland-dev wayland-protocols
   fonts-dejavu-core fonts-dejavu-extra
 "
 PACKAGE="
@@ -21,7 +21,7 @@ TEST="
   clang libclang-rt-14-dev ca-certificates
   libgtest-dev libbenchmark-dev
   nodejs
-  xvfb xauth xdotool xclip
+  xvfb xauth xdotool xclip x11-utils wmctrl
   weston wl-clipboard
   openbox dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   desktop-file-utils appstream lintian

@@ -1,9 +1,11 @@
 #include "tform.h"
 
 #include "tapplication.h"
+#include "waylandtoplevel.h"
 
 #include <QAbstractButton>
 #include <QScreen>
+#include <QWindow>
 
 TForm::TForm(QWidget *parent)
     : QWidget(parent, Qt::Window)
@@ -24,8 +26,27 @@ void TForm::setVisible(bool visible)
     if (visible && !m_placed) {
         centreOnDesktop();
         m_placed = true;
+        create();
+        watchWindowState();
     }
     QWidget::setVisible(visible);
+}
+
+void TForm::watchWindowState()
+{
+    connect(windowHandle(), &QWindow::windowStateChanged, this, &TForm::refuseMaximize);
+}
+
+// A maximise request reaches here from the desktop, or from a title bar that
+// Qt draws itself (on Wayland) right after Qt has passed it on: withdraw it
+// there and go back to the normal state. The fixed size never changes.
+void TForm::refuseMaximize(Qt::WindowState state)
+{
+    if (state != Qt::WindowMaximized || minimumSize() != maximumSize())
+        return;
+    QWindow *window = windowHandle();
+    WaylandToplevel::withdrawMaximizeRequest(window);
+    window->setWindowStates(window->windowStates() & ~Qt::WindowMaximized);
 }
 
 void TForm::showInFront()

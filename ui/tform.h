@@ -7,8 +7,9 @@
 class QAbstractButton;
 
 // A top-level window: centred on the desktop the first time it is shown,
-// kept where the user left it afterwards. Its command handlers run under the
-// application's error report.
+// kept where the user left it afterwards. A form of fixed size refuses to be
+// maximised, whoever asks. Its command handlers run under the application's
+// error report.
 class TForm : public QWidget {
     Q_OBJECT
 
@@ -34,6 +35,8 @@ protected:
 private:
     void connectClick(QAbstractButton *button, std::function<void()> handler);
     void centreOnDesktop();
+    void watchWindowState();
+    void refuseMaximize(Qt::WindowState state);
 
     bool m_placed = false;
 };

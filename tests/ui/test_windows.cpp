@@ -3,6 +3,7 @@
 #include "gen.h"
 #include "shell.h"
 #include "tapplication.h"
+#include "timage.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -153,11 +154,10 @@ void WindowsTest::settingsWindowLayout()
     const QRect desktop = Form1->screen()->geometry();
     QCOMPARE(Form1->pos(), QPoint(desktop.width() / 2 - 313 / 2, desktop.height() / 2 - 271 / 2));
 
-    auto *banner = control<QLabel>(Form1, "Image1");
+    auto *banner = control<TImage>(Form1, "Image1");
     QCOMPARE(banner->geometry(), QRect(0, 0, 313, 33));
-    QCOMPARE(banner->pixmap().size(), QSize(560, 30));
-    QVERIFY(!banner->pixmap().hasAlphaChannel()); // a 24-bit picture
-    QVERIFY(!banner->hasScaledContents());
+    QCOMPARE(banner->pictureSize(), QSize(560, 30));
+    QVERIFY(!banner->pixmapForScreen().hasAlphaChannel()); // a 24-bit picture
 
     auto *tabs = control<QTabWidget>(Form1, "PageControl1");
     QCOMPARE(tabs->tabBar()->tabRect(0).width(), 145);
