@@ -6,8 +6,8 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
-#include <iterator>
 #include <cstdint>
+#include <iterator>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -17,12 +17,10 @@ namespace {
 
 // Words that cannot name a function, and names the snippet assigns or calls
 // or that a page cannot redeclare.
-constexpr std::string_view kRefusedNames[] = {
-    "break", "case", "catch", "class", "const", "continue", "debugger", "default",
-    "delete", "do", "else", "enum", "export", "extends", "false", "finally", "for",
-    "function", "if", "import", "in", "instanceof", "new", "null", "return", "super",
-    "switch", "this", "throw", "true", "try", "typeof", "var", "void", "while", "with",
-    "so", "eval", "open", "window", "screen", "width", "height", "document", "location",
+constexpr std::string_view kRefusedNames[] = {"break", "case", "catch", "class", "const", "continue", "debugger",
+    "default", "delete", "do", "else", "enum", "export", "extends", "false", "finally", "for", "function", "if",
+    "import", "in", "instanceof", "new", "null", "return", "super", "switch", "this", "throw", "true", "try", "typeof",
+    "var", "void", "while", "with", "so", "eval", "open", "window", "screen", "width", "height", "document", "location",
     "top", "undefined", "NaN", "Infinity"};
 
 bool isAsciiIdentifierStart(UChar32 c)
@@ -66,10 +64,7 @@ bool isRefusedName(std::string_view name)
     return std::find(std::begin(kRefusedNames), std::end(kRefusedNames), name) != std::end(kRefusedNames);
 }
 
-bool needsPercentEscape(unsigned char c)
-{
-    return c < 0x20 || c == 0x7F || c == '\'' || c == '"' || c == '\\';
-}
+bool needsPercentEscape(unsigned char c) { return c < 0x20 || c == 0x7F || c == '\'' || c == '"' || c == '\\'; }
 
 #if defined(__x86_64__)
 // Marks the bytes of a 16-byte chunk that need a percent escape.
@@ -89,10 +84,10 @@ __m128i percentEscapeHits(const char *at)
 // 2: quote and apostrophe, 4: backslash, 8: DEL).
 __attribute__((target("avx2"))) __m256i percentEscapeHitsAvx2(const char *at)
 {
-    const __m256i lowClasses = _mm256_setr_epi8(1, 1, 3, 1, 1, 1, 1, 3, 1, 1, 1, 1, 5, 1, 1, 9,
-        1, 1, 3, 1, 1, 1, 1, 3, 1, 1, 1, 1, 5, 1, 1, 9);
-    const __m256i highClasses = _mm256_setr_epi8(1, 1, 2, 0, 0, 4, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0,
-        1, 1, 2, 0, 0, 4, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0);
+    const __m256i lowClasses = _mm256_setr_epi8(
+        1, 1, 3, 1, 1, 1, 1, 3, 1, 1, 1, 1, 5, 1, 1, 9, 1, 1, 3, 1, 1, 1, 1, 3, 1, 1, 1, 1, 5, 1, 1, 9);
+    const __m256i highClasses = _mm256_setr_epi8(
+        1, 1, 2, 0, 0, 4, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 2, 0, 0, 4, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0);
     const __m256i nibble = _mm256_set1_epi8(0x0F);
     const __m256i chunk = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(at));
     const __m256i low = _mm256_shuffle_epi8(lowClasses, _mm256_and_si256(chunk, nibble));
@@ -104,8 +99,8 @@ __attribute__((target("avx2"))) __m256i percentEscapeHitsAvx2(const char *at)
 __attribute__((target("avx2"))) std::size_t skipCleanAvx2(std::string_view text, std::size_t pos)
 {
     for (; pos + 64 <= text.size(); pos += 64) {
-        const __m256i any = _mm256_or_si256(percentEscapeHitsAvx2(text.data() + pos),
-            percentEscapeHitsAvx2(text.data() + pos + 32));
+        const __m256i any =
+            _mm256_or_si256(percentEscapeHitsAvx2(text.data() + pos), percentEscapeHitsAvx2(text.data() + pos + 32));
         if (!_mm256_testz_si256(any, any))
             break;
     }
@@ -116,9 +111,9 @@ __attribute__((target("avx2"))) std::size_t skipCleanAvx2(std::string_view text,
 std::size_t skipCleanSse2(std::string_view text, std::size_t pos)
 {
     for (; pos + 64 <= text.size(); pos += 64) {
-        const __m128i any = _mm_or_si128(
-            _mm_or_si128(percentEscapeHits(text.data() + pos), percentEscapeHits(text.data() + pos + 16)),
-            _mm_or_si128(percentEscapeHits(text.data() + pos + 32), percentEscapeHits(text.data() + pos + 48)));
+        const __m128i any =
+            _mm_or_si128(_mm_or_si128(percentEscapeHits(text.data() + pos), percentEscapeHits(text.data() + pos + 16)),
+                _mm_or_si128(percentEscapeHits(text.data() + pos + 32), percentEscapeHits(text.data() + pos + 48)));
         if (_mm_movemask_epi8(any))
             break;
     }

@@ -14,25 +14,17 @@ struct Accepted {
 
 class AcceptedSizeField : public ::testing::TestWithParam<Accepted> {};
 
-TEST_P(AcceptedSizeField, ConvertsToItsValue)
-{
-    EXPECT_EQ(parseSizeField(GetParam().text), GetParam().value);
-}
+TEST_P(AcceptedSizeField, ConvertsToItsValue) { EXPECT_EQ(parseSizeField(GetParam().text), GetParam().value); }
 
 INSTANTIATE_TEST_SUITE_P(Table, AcceptedSizeField,
-    ::testing::Values(
-        Accepted{"600", 600}, Accepted{"   600", 600}, Accepted{"+600", 600},
-        Accepted{"-600", -600}, Accepted{"  -600", -600}, Accepted{"007", 7},
-        Accepted{"0", 0}, Accepted{"-0", 0},
-        Accepted{"$258", 600}, Accepted{"x258", 600}, Accepted{"X258", 600},
-        Accepted{"0x258", 600}, Accepted{"0X258", 600}, Accepted{"$ff", 255},
-        Accepted{"$fF", 255}, Accepted{"0xAbC", 2748}, Accepted{" +$10", 16},
+    ::testing::Values(Accepted{"600", 600}, Accepted{"   600", 600}, Accepted{"+600", 600}, Accepted{"-600", -600},
+        Accepted{"  -600", -600}, Accepted{"007", 7}, Accepted{"0", 0}, Accepted{"-0", 0}, Accepted{"$258", 600},
+        Accepted{"x258", 600}, Accepted{"X258", 600}, Accepted{"0x258", 600}, Accepted{"0X258", 600},
+        Accepted{"$ff", 255}, Accepted{"$fF", 255}, Accepted{"0xAbC", 2748}, Accepted{" +$10", 16},
         Accepted{"2147483647", 2147483647}, Accepted{"-2147483648", INT32_MIN},
-        Accepted{"00000000002147483647", 2147483647},
-        Accepted{"$7FFFFFFF", 2147483647}, Accepted{"$FFFFFFFF", -1},
-        Accepted{"$80000000", INT32_MIN}, Accepted{"-$1", -1},
-        Accepted{"-$80000000", INT32_MIN}, Accepted{"-$FFFFFFFF", 1},
-        Accepted{"$000000000FFFFFFFF", -1}, Accepted{"$00", 0}));
+        Accepted{"00000000002147483647", 2147483647}, Accepted{"$7FFFFFFF", 2147483647}, Accepted{"$FFFFFFFF", -1},
+        Accepted{"$80000000", INT32_MIN}, Accepted{"-$1", -1}, Accepted{"-$80000000", INT32_MIN},
+        Accepted{"-$FFFFFFFF", 1}, Accepted{"$000000000FFFFFFFF", -1}, Accepted{"$00", 0}));
 
 class RejectedSizeField : public ::testing::TestWithParam<std::string> {};
 
@@ -48,14 +40,16 @@ TEST_P(RejectedSizeField, ThrowsQuotingTheTextAsTyped)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RejectedSizeField,
-    ::testing::Values("", "   ", "+", "-", "$", "x", "0x", "-$", "600 ", "12px", "1e3",
-        "3.5", "- 5", "\t600", "600\t", "2147483648", "-2147483649", "99999999999",
-        "$100000000", "-$123456789", "0x1g", "$-1", "+-1", "--1", "00x1", "0$1", "abc",
-        "６００"));
+    ::testing::Values("", "   ", "+", "-", "$", "x", "0x", "-$", "600 ", "12px", "1e3", "3.5", "- 5", "\t600", "600\t",
+        "2147483648", "-2147483649", "99999999999", "$100000000", "-$123456789", "0x1g", "$-1", "+-1", "--1", "00x1",
+        "0$1", "abc", "６００"));
 
 TEST(SizeField, RejectsAnEmbeddedNul)
 {
-    EXPECT_THROW(parseSizeField(std::string("6\0" "00", 4)), EConvertError);
+    EXPECT_THROW(parseSizeField(std::string("6\0"
+                                            "00",
+                     4)),
+        EConvertError);
 }
 
 TEST(ConvertSizes, HalvesTowardZeroAndReportsTheWidthFirst)

@@ -59,7 +59,8 @@ TEST(Snippet, FeaturesOnLoadAndSizesAsTyped)
     const SnippetLines lines = runGenerator(in, s);
     ASSERT_EQ(lines.size(), 15u);
     EXPECT_EQ(lines[3], "function open2(page) {");
-    EXPECT_EQ(lines[4], kOpenPrefix + "toolbar=1,scrollbars=1,location=1,status=1,menubar=1,resizable=1,width=  +0601,height=-5')\")");
+    EXPECT_EQ(lines[4],
+        kOpenPrefix + "toolbar=1,scrollbars=1,location=1,status=1,menubar=1,resizable=1,width=  +0601,height=-5')\")");
     EXPECT_EQ(lines[5], "width=(screen.width/2)-300");
     EXPECT_EQ(lines[6], "height=(screen.height/2)-(-2)") << "mend: no two minus signs in a row";
     EXPECT_EQ(lines[14], "<BODY onLoad=\"open2('A')\">");
@@ -85,7 +86,8 @@ TEST(Snippet, HexadecimalSizesAreWrittenInDecimal)
     in.heightText = "-x1";
     in.centerWindow = true;
     const SnippetLines lines = runGenerator(in);
-    EXPECT_EQ(lines[4], kOpenPrefix + "toolbar=0,scrollbars=0,location=0,status=0,menubar=0,resizable=0,width=600,height=-1')\")");
+    EXPECT_EQ(lines[4],
+        kOpenPrefix + "toolbar=0,scrollbars=0,location=0,status=0,menubar=0,resizable=0,width=600,height=-1')\")");
     EXPECT_EQ(lines[5], "width=(screen.width/2)-300");
     EXPECT_EQ(lines[6], "height=(screen.height/2)-0");
 }
@@ -98,7 +100,10 @@ TEST(Snippet, AddressQuotesBackslashesAndControlBytesArePercentEncoded)
         {"http://h/it's.html", "http://h/it%27s.html"},
         {"http://h/say\"hi\".html", "http://h/say%22hi%22.html"},
         {"http://h/a\\b", "http://h/a%5Cb"},
-        {std::string("a\0b\tc\nd\re\x1f" "f\x7fg", 13), "a%00b%09c%0Ad%0De%1Ff%7Fg"},
+        {std::string("a\0b\tc\nd\re\x1f"
+                     "f\x7fg",
+             13),
+            "a%00b%09c%0Ad%0De%1Ff%7Fg"},
         {"http://h/50%25 off ö&x=<1>", "http://h/50%25 off ö&x=<1>"},
         {"", ""},
         {"http://host/abcdefghijklmno'pqrstuvwxyz0123456789\"abcdefghijklmnopqrstuvwxyz\\",
@@ -147,19 +152,18 @@ TEST(Snippet, LongAddressIsInsertedWhole)
 
 TEST(FunctionName, AcceptsJavaScriptIdentifiers)
 {
-    for (const char *name : {"popUp", "_", "$", "a1", "$open_2", "öffnen", "Ωmega", "日本",
-             "a\u200Cb", "a\u200Db", "x\u0301", "Let", "let", "opener", "self", "OPEN"})
+    for (const char *name : {"popUp", "_", "$", "a1", "$open_2", "öffnen", "Ωmega", "日本", "a\u200Cb", "a\u200Db",
+             "x\u0301", "Let", "let", "opener", "self", "OPEN"})
         EXPECT_NO_THROW(checkFunctionName(name)) << name;
 }
 
 TEST(FunctionName, RefusesWhatCannotBeDeclaredAndQuotesItAsTyped)
 {
-    for (const std::string &name : std::initializer_list<std::string>{"", "my popup", " popUp", "popUp ", "1abc", "a-b", "a.b",
-             "€", "a\u00A0b", "a\u2028b", "\u200Cab", "\u0301x", "a\nb", "popUp()", "a'b",
-             "function", "typeof", "with", "enum", "true", "null", "so", "eval", "open",
-             "window", "screen", "width", "height", "document", "location", "top",
-             "undefined", "NaN", "Infinity", "\xC3", "\xC3\x28", "\xED\xA0\x80x",
-             "\xF4\x90\x80\x80"}) {
+    for (const std::string &name :
+        std::initializer_list<std::string>{"", "my popup", " popUp", "popUp ", "1abc", "a-b", "a.b", "€", "a\u00A0b",
+            "a\u2028b", "\u200Cab", "\u0301x", "a\nb", "popUp()", "a'b", "function", "typeof", "with", "enum", "true",
+            "null", "so", "eval", "open", "window", "screen", "width", "height", "document", "location", "top",
+            "undefined", "NaN", "Infinity", "\xC3", "\xC3\x28", "\xED\xA0\x80x", "\xF4\x90\x80\x80"}) {
         try {
             checkFunctionName(name);
             ADD_FAILURE() << "accepted '" << name << "'";

@@ -81,8 +81,8 @@ class SnippetRuns : public ::testing::TestWithParam<RunCase> {};
 
 std::string runInNode(const SnippetLines &lines)
 {
-    const auto file = std::filesystem::temp_directory_path() /
-        ("velmora-snippet-" + std::to_string(::getpid()) + ".html");
+    const auto file =
+        std::filesystem::temp_directory_path() / ("velmora-snippet-" + std::to_string(::getpid()) + ".html");
     {
         std::ofstream out(file, std::ios::binary);
         for (std::size_t i = 0; i < lines.size(); ++i)
@@ -107,12 +107,11 @@ TEST_P(SnippetRuns, OpensWhatTheSettingsAskFor)
     EXPECT_EQ(runInNode(runGenerator(GetParam().input)), GetParam().expectedCalls);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SnippetRuns, ::testing::ValuesIn(kCases),
-    [](const auto &info) {
-        std::string name;
-        for (const char *c = info.param.label; *c; ++c)
-            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Table, SnippetRuns, ::testing::ValuesIn(kCases), [](const auto &info) {
+    std::string name;
+    for (const char *c = info.param.label; *c; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
+});
 
 } // namespace

@@ -77,8 +77,8 @@ void TApplication::handleException(const std::exception_ptr &error) noexcept
     if (m_terminating)
         return;
     try {
-        QMessageBox box(QMessageBox::Critical, QString(), errorReportText(exceptionMessage(error)),
-            QMessageBox::Ok, activeWindow());
+        QMessageBox box(QMessageBox::Critical, QString(), errorReportText(exceptionMessage(error)), QMessageBox::Ok,
+            activeWindow());
         // The message quotes what the user typed: show it as typed, never as markup.
         box.setTextFormat(Qt::PlainText);
         box.setDefaultButton(QMessageBox::Ok);

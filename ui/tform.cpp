@@ -32,10 +32,7 @@ void TForm::setVisible(bool visible)
     QWidget::setVisible(visible);
 }
 
-void TForm::watchWindowState()
-{
-    connect(windowHandle(), &QWindow::windowStateChanged, this, &TForm::refuseMaximize);
-}
+void TForm::watchWindowState() { connect(windowHandle(), &QWindow::windowStateChanged, this, &TForm::refuseMaximize); }
 
 // A maximise request reaches here from the desktop, or from a title bar that
 // Qt draws itself (on Wayland) right after Qt has passed it on: withdraw it

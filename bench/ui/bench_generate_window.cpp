@@ -25,7 +25,10 @@
 namespace {
 
 template <typename T = QWidget>
-T *control(QWidget *form, const char *name) { return form->findChild<T *>(QLatin1String(name)); }
+T *control(QWidget *form, const char *name)
+{
+    return form->findChild<T *>(QLatin1String(name));
+}
 
 double secondsOf(const std::function<void()> &step)
 {
@@ -54,7 +57,8 @@ QString largeAddress(qsizetype size)
 qsizetype pastedByXclip()
 {
     QProcess xclip;
-    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
+    xclip.start(
+        QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
     QByteArray pasted;
     while (xclip.state() != QProcess::NotRunning || xclip.bytesAvailable() > 0) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);

@@ -65,7 +65,9 @@ Sample runOnce(xcb_connection_t *x, const char *program)
         std::fprintf(stderr, "%s showed no window\n", program);
         std::exit(1);
     }
-    const auto toSeconds = [](const timeval &t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    const auto toSeconds = [](const timeval &t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
     return {seconds, toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime), usage.ru_maxrss};
 }
 

@@ -21,8 +21,8 @@
 #include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTextBlock>
 #include <QTest>
+#include <QTextBlock>
 #include <QTimer>
 
 #include <stdexcept>
@@ -77,19 +77,19 @@ BoxReport clickAndAnswerBox(QAbstractButton *button)
 
 QString workedExample(const QString &address)
 {
-    return QStringLiteral(
-               "<!-- --Step 1-- Cut And paste this code into the HEAD of your HTML doc. -->\n"
-               "\n"
-               "<SCRIPT LANGUAGE=\"JavaScript\">\n"
-               "function popUp(page) {\n"
-               "so=eval(\"window.open('\"+page+\"','so','toolbar=0,scrollbars=0,location=0,status=0,menubar=0,resizable=0,width=600,height=300')\")\n"
-               "}\n"
-               "</SCRIPT>\n"
-               "\n"
-               "\n"
-               "<!-- --Step 2-- Add this part of the code to the body tag of your document. -->\n"
-               "\n"
-               "<BODY onUnload=\"popUp('%1')\">")
+    return QStringLiteral("<!-- --Step 1-- Cut And paste this code into the HEAD of your HTML doc. -->\n"
+                          "\n"
+                          "<SCRIPT LANGUAGE=\"JavaScript\">\n"
+                          "function popUp(page) {\n"
+                          "so=eval(\"window.open('\"+page+\"','so','toolbar=0,scrollbars=0,location=0,status=0,menubar="
+                          "0,resizable=0,width=600,height=300')\")\n"
+                          "}\n"
+                          "</SCRIPT>\n"
+                          "\n"
+                          "\n"
+                          "<!-- --Step 2-- Add this part of the code to the body tag of your document. -->\n"
+                          "\n"
+                          "<BODY onUnload=\"popUp('%1')\">")
         .arg(address);
 }
 
@@ -174,14 +174,17 @@ void WindowsTest::everyCaptionFitsItsControl()
 {
     for (QLabel *label : Form1->findChildren<QLabel *>()) {
         if (!label->text().isEmpty())
-            QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(), qPrintable(label->text()));
+            QVERIFY2(
+                label->fontMetrics().horizontalAdvance(label->text()) <= label->width(), qPrintable(label->text()));
     }
-    for (QAbstractButton *button : Form1->findChildren<QAbstractButton *>() + Form2->findChildren<QAbstractButton *>()) {
+    for (QAbstractButton *button :
+        Form1->findChildren<QAbstractButton *>() + Form2->findChildren<QAbstractButton *>()) {
         QStyleOptionButton option;
         option.initFrom(button);
         const bool isCheckBox = qobject_cast<QCheckBox *>(button) != nullptr;
-        const int room = isCheckBox ? button->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, button).width()
-                                    : button->width() - 8;
+        const int room = isCheckBox
+            ? button->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, button).width()
+            : button->width() - 8;
         QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) <= room, qPrintable(button->text()));
     }
 }
@@ -235,7 +238,8 @@ void WindowsTest::nonAsciiTextCrossesUnchanged()
     edit("Edit1")->setText(QStringLiteral("http://h/größe €.html"));
     edit("Edit4")->setText(QStringLiteral("öffnen"));
     control<QPushButton>(Form1, "Button1")->click();
-    QCOMPARE(memo()->document()->lastBlock().text(), QStringLiteral("<BODY onUnload=\"öffnen('http://h/größe €.html')\">"));
+    QCOMPARE(
+        memo()->document()->lastBlock().text(), QStringLiteral("<BODY onUnload=\"öffnen('http://h/größe €.html')\">"));
 }
 
 void WindowsTest::badWidthReportsAndLeavesTheOutputEmpty()
@@ -307,7 +311,8 @@ void WindowsTest::selectAllThenCopyPutsPlainTextOnTheClipboard()
     const QMimeData *copied = QApplication::clipboard()->mimeData();
     QCOMPARE(copied->formats(), QStringList{QStringLiteral("text/plain")});
     QCOMPARE(copied->text(),
-        workedExample(QStringLiteral("http://www.example.com/popup.html")) + QStringLiteral("\ntyped\u00A0by the user"));
+        workedExample(QStringLiteral("http://www.example.com/popup.html")) +
+            QStringLiteral("\ntyped\u00A0by the user"));
 }
 
 void WindowsTest::copyWithoutSelectionCopiesEverything()
@@ -368,9 +373,8 @@ void WindowsTest::outputWindowLayoutAndScrolling()
 void WindowsTest::anyExceptionIsReported()
 {
     QPushButton trigger;
-    QObject::connect(&trigger, &QPushButton::clicked, [] {
-        TApplication::instance()->dispatch([] { throw std::out_of_range("index 7 is out of range"); });
-    });
+    QObject::connect(&trigger, &QPushButton::clicked,
+        [] { TApplication::instance()->dispatch([] { throw std::out_of_range("index 7 is out of range"); }); });
     QCOMPARE(clickAndAnswerBox(&trigger).text, QStringLiteral("index 7 is out of range."));
 }
 
@@ -380,8 +384,8 @@ void WindowsTest::periodRule_data()
     QTest::addColumn<QString>("shown");
     const char *rows[][2] = {{"'abc' is not a valid integer value", "'abc' is not a valid integer value."},
         {"ends in 7", "ends in 7."}, {"ends in /", "ends in /."}, {"ends in :", "ends in :."},
-        {"ends in ?", "ends in ?."}, {"ends in .", "ends in ."}, {"ends in '", "ends in '"},
-        {"ends in )", "ends in )"}, {"ends in -", "ends in -"}, {"ends in ", "ends in "}, {"", ""}};
+        {"ends in ?", "ends in ?."}, {"ends in .", "ends in ."}, {"ends in '", "ends in '"}, {"ends in )", "ends in )"},
+        {"ends in -", "ends in -"}, {"ends in ", "ends in "}, {"", ""}};
     for (const auto &[message, shown] : rows)
         QTest::newRow(message) << QString::fromUtf8(message) << QString::fromUtf8(shown);
 }
