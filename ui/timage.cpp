@@ -1,11 +1,26 @@
 #include "timage.h"
 
+#include <QAccessibleWidget>
 #include <QImageReader>
 #include <QPainter>
+
+namespace {
+
+// Screen readers meet the control as a picture, by its accessible name.
+QAccessibleInterface *pictureAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("TImage") && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Graphic);
+    return nullptr;
+}
+
+} // namespace
 
 TImage::TImage(QWidget *parent)
     : QWidget(parent)
 {
+    static const bool factoryInstalled = (QAccessible::installFactory(pictureAccessible), true);
+    Q_UNUSED(factoryInstalled);
 }
 
 void TImage::setPicture(const QString &path)

@@ -17,11 +17,12 @@ cleanup() {
 trap cleanup EXIT
 wait_for() { for _ in $(seq 1 100); do [ -e "$1" ] && return 0; sleep 0.1; done; return 1; }
 
-display=90
-while [ -e /tmp/.X11-unix/X$display ] || [ -e /tmp/.X$display-lock ]; do display=$((display + 1)); done
-Xvfb :$display -screen 0 1280x1024x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
+# Xvfb picks a free display itself and writes its number.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
 xvfb_pid=$!
-wait_for /tmp/.X11-unix/X$display || { cat "$scratch/xvfb.log"; echo "FAIL: Xvfb did not start"; exit 1; }
+for _ in $(seq 1 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
+display=$(cat "$scratch/display")
+[ -n "$display" ] || { cat "$scratch/xvfb.log"; echo "FAIL: Xvfb did not start"; exit 1; }
 
 export HOME="$scratch" XDG_RUNTIME_DIR="$scratch/runtime"
 DISPLAY=:$display weston --backend=x11-backend.so --idle-time=0 --no-config --socket=velmora-test \

@@ -5,6 +5,7 @@
 #include "tapplication.h"
 #include "timage.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QLabel>
@@ -118,6 +119,10 @@ private slots:
     void shortcutCopyIsPlainTextOnly();
     void outputWindowKeepsItsPlaceWhenShownAgain();
     void outputWindowLayoutAndScrolling();
+    void tabInTheOutputWindowMovesTheFocus();
+    void everyControlReachesItsSetting_data();
+    void everyControlReachesItsSetting();
+    void controlsHaveSpokenNames();
     void anyExceptionIsReported();
     void periodRule_data();
     void periodRule();
@@ -368,6 +373,96 @@ void WindowsTest::outputWindowLayoutAndScrolling()
     QVERIFY(scroll->verticalScrollBar()->isVisible());
     QCOMPARE(memo()->geometry(), QRect(8, 8, 609, 289)); // nothing is anchored
     Form2->resize(640, 353);
+}
+
+// A keyboard user on the way from the selected text to "Copy" changes nothing.
+void WindowsTest::tabInTheOutputWindowMovesTheFocus()
+{
+    control<QPushButton>(Form1, "Button1")->click();
+    Form2->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form2));
+    const QString snippet = memo()->toPlainText();
+    control<QPushButton>(Form2, "Button1")->click();
+    QCOMPARE(QApplication::focusWidget(), memo());
+    QTest::keyClick(memo(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), control(Form2, "Button1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), control(Form2, "Button2"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), memo());
+    memo()->moveCursor(QTextCursor::End);
+    QTest::keyClick(memo(), Qt::Key_Tab); // no selection: still no tab in the code
+    QCOMPARE(memo()->toPlainText(), snippet);
+    Form1->activateWindow();
+}
+
+// Each control, changed alone, changes the snippet exactly where its setting
+// lands: the row's text replaced, everything else as with the defaults.
+void WindowsTest::everyControlReachesItsSetting_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("value"); // an edit's new text; empty for a check box
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    const char *rows[][4] = {
+        {"CheckBox1", "", "toolbar=0", "toolbar=1"},
+        {"CheckBox2", "", "location=0", "location=1"},
+        {"CheckBox3", "", "scrollbars=0", "scrollbars=1"},
+        {"CheckBox4", "", "resizable=0", "resizable=1"},
+        {"CheckBox5", "", "menubar=0", "menubar=1"},
+        {"CheckBox6", "", "status=0", "status=1"},
+        {"CheckBox7", "", "height=300')\")\n}",
+            "height=300')\")\nwidth=(screen.width/2)-300\nheight=(screen.height/"
+            "2)-150\nso.window.moveTo(width,height)\n}"},
+        {"CheckBox8", "", "onUnload=", "onLoad="},
+        {"Edit1", "http://elsewhere.test/b.html", "http://www.example.com/popup.html", "http://elsewhere.test/b.html"},
+        {"Edit4", "openIt", "popUp(", "openIt("},
+        {"Edit3", "640", "width=600", "width=640"},
+        {"Edit2", "480", "height=300", "height=480"},
+    };
+    for (const auto &[name, value, before, after] : rows)
+        QTest::newRow(name) << QString::fromUtf8(name) << QString::fromUtf8(value) << QString::fromUtf8(before)
+                            << QString::fromUtf8(after);
+}
+
+void WindowsTest::everyControlReachesItsSetting()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, value);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QString expected = workedExample(QStringLiteral("http://www.example.com/popup.html"));
+    QVERIFY(expected.contains(before));
+    expected.replace(before, after);
+    QWidget *changed = ::control(Form1, qPrintable(control));
+    if (auto *check = qobject_cast<QCheckBox *>(changed))
+        check->setChecked(true);
+    else
+        static_cast<QLineEdit *>(changed)->setText(value);
+    ::control<QPushButton>(Form1, "Button1")->click();
+    QCOMPARE(memo()->toPlainText(), expected);
+}
+
+// Names without the captions' arrows, so that a screen reader does not spell
+// them out; the banner and each tab page named too.
+void WindowsTest::controlsHaveSpokenNames()
+{
+    const char *names[][2] = {{"CheckBox1", "Toolbar"}, {"CheckBox2", "Location Bar"}, {"CheckBox3", "Scrollbars"},
+        {"CheckBox4", "Resizeable"}, {"CheckBox5", "Menu Bar"}, {"CheckBox6", "Status Bar"},
+        {"CheckBox7", "Center the Window"}, {"CheckBox8", "Open popup on Load"}, {"Edit1", "File to Open"},
+        {"Edit4", "Function Name"}, {"Edit3", "popUp Width in Pixels"}, {"Edit2", "popUp Height in Pixels"},
+        {"Image1", "Velmora pop-up window code"}, {"TabSheet1", "Settings 1"}, {"TabSheet2", "Settings 2"}};
+    for (const auto &[object, name] : names) {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control(Form1, object));
+        QCOMPARE(accessible->text(QAccessible::Name), QString::fromUtf8(name));
+    }
+    QCOMPARE(QAccessible::queryAccessibleInterface(control(Form1, "Image1"))->role(), QAccessible::Graphic);
+    QCOMPARE(QAccessible::queryAccessibleInterface(control(Form1, "TabSheet1"))->text(QAccessible::Description),
+        QStringLiteral("popUp Checkbox Settings (Check the box for yes)"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(memo())->text(QAccessible::Name), QStringLiteral("Generated code"));
+    // The visible captions stay as they are.
+    QCOMPARE(control<QCheckBox>(Form1, "CheckBox1")->text(), QStringLiteral("<< Toolbar"));
 }
 
 void WindowsTest::anyExceptionIsReported()

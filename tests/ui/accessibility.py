@@ -1,0 +1,176 @@
+#!/usr/bin/python3
+"""The program as a screen reader meets it, read and driven over AT-SPI.
+
+Checks every control's role, name and key states, drives "Generate Code" and
+"Select All" through their actions, presses Tab and Shift+Tab in the output
+window with xdotool, and changes each setting through its accessible name to
+prove that it lands where it should in the snippet and nowhere else.
+
+Known platform behaviour of Qt 6.4, left as it is: a single-line edit's text
+reaches Orca one character short when the edit gains focus (the Text
+interface read here gives it whole); the current page tab is never marked
+selected; the page tab list counts its hidden scroll buttons as children.
+Run by on_accessibility_bus.sh, with the program already started.
+"""
+import subprocess
+import sys
+import time
+
+import pyatspi
+
+failures = []
+
+
+def check(holds, what):
+    print(("ok: " if holds else "FAIL: ") + what, flush=True)
+    if not holds:
+        failures.append(what)
+    return holds
+
+
+def wait_until(probe, seconds=10.0):
+    deadline = time.monotonic() + seconds
+    while True:
+        try:
+            value = probe()
+        except Exception:  # the tree can change while it is read
+            value = None
+        if value or time.monotonic() > deadline:
+            return value
+        time.sleep(0.05)
+
+
+def application():
+    desktop = pyatspi.Registry.getDesktop(0)
+    return next((app for app in desktop if app is not None and app.name == "Velmora"), None)
+
+
+app = wait_until(application, 20)
+if not check(app is not None, "the program is on the accessibility bus as Velmora"):
+    sys.exit(1)
+
+
+def find(role, name):
+    return pyatspi.findDescendant(app, lambda node: node is not None and node.getRoleName() == role and node.name == name)
+
+
+def node(role, name):
+    found = wait_until(lambda: find(role, name))
+    if not check(found is not None, f"{role} '{name}' is in the tree"):
+        sys.exit(1)
+    return found
+
+
+def has(found, state):
+    return found.getState().contains(state)
+
+
+def act(found, action):
+    actions = found.queryAction()
+    names = [actions.getName(i) for i in range(actions.nActions)]
+    check(action in names, f"'{found.name}' offers the action {action}")
+    actions.doAction(names.index(action))
+
+
+def text_of(found):
+    return found.queryText().getText(0, -1)
+
+
+# The settings window: every control by role and spoken name.
+generate = node("push button", "Generate Code")
+quit_button = node("push button", "Quit")
+check(has(generate, pyatspi.STATE_FOCUSED), "the focus starts on Generate Code")
+# Enter presses only the focused button: Qt marks that one as the default
+# while it has the focus, and no other.
+check(not has(quit_button, pyatspi.STATE_IS_DEFAULT), "'Quit', without the focus, is not a default button")
+node("image", "Velmora pop-up window code")
+first_page = node("filler", "Settings 1")
+check(first_page.description == "popUp Checkbox Settings (Check the box for yes)",
+      "the first page is described by its frame's caption")
+node("filler", "Settings 2")
+
+CHECK_BOXES = ["Toolbar", "Location Bar", "Scrollbars", "Resizeable", "Menu Bar", "Status Bar",
+               "Center the Window", "Open popup on Load"]
+for name in CHECK_BOXES:
+    box = node("check box", name)
+    check(not has(box, pyatspi.STATE_CHECKED), f"'{name}' is clear")
+
+EDITS = {"File to Open": "File to Open >>", "Function Name": "Function Name >>",
+         "popUp Width in Pixels": "popUp  Width in Pixels >>", "popUp Height in Pixels": "popUp Height in Pixels >>"}
+for name, caption in EDITS.items():
+    edit = node("text", name)
+    labels = [relation.getTarget(0).name for relation in edit.getRelationSet()
+              if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY]
+    check(caption in labels, f"'{name}' is labelled by '{caption}'")
+    check(has(edit, pyatspi.STATE_EDITABLE), f"'{name}' is editable")
+
+default_address = text_of(node("text", "File to Open"))
+
+# "Generate Code", then the output window.
+act(generate, "Press")
+memo = node("text", "Generated code")
+select_all = node("push button", "Select All")
+copy = node("push button", "Copy")
+node("push button", "Close")
+snippet = wait_until(lambda: text_of(memo))
+check(snippet.endswith(f"<BODY onUnload=\"popUp('{default_address}')\">") and snippet.count("\n") == 11,
+      "the output window holds the twelve lines of the snippet")
+
+# A keyboard user goes from the selected text to "Copy" and back: the focus
+# moves, the text stays.
+act(select_all, "Press")
+check(wait_until(lambda: has(memo, pyatspi.STATE_FOCUSED)), "Select All leaves the focus in the text area")
+check(wait_until(lambda: memo.queryText().getNSelections() == 1), "Select All selects the text")
+for keys, target in (("Tab", select_all), ("Tab", copy), ("shift+Tab", select_all), ("shift+Tab", memo)):
+    subprocess.run(["xdotool", "key", keys], check=True)
+    check(wait_until(lambda: has(target, pyatspi.STATE_FOCUSED), 3), f"{keys} moves the focus to '{target.name}'")
+    check(text_of(memo) == snippet, f"{keys} leaves the snippet unchanged")
+
+# Each setting, changed alone through its accessible name, changes the
+# snippet where it lands and nowhere else: the row's text replaced.
+CENTRED = ("height=300')\")\nwidth=(screen.width/2)-300\nheight=(screen.height/2)-150\n"
+           "so.window.moveTo(width,height)\n}")
+CASES = [
+    ("Toolbar", None, "toolbar=0", "toolbar=1"),
+    ("Location Bar", None, "location=0", "location=1"),
+    ("Scrollbars", None, "scrollbars=0", "scrollbars=1"),
+    ("Resizeable", None, "resizable=0", "resizable=1"),
+    ("Menu Bar", None, "menubar=0", "menubar=1"),
+    ("Status Bar", None, "status=0", "status=1"),
+    ("Center the Window", None, "height=300')\")\n}", CENTRED),
+    ("Open popup on Load", None, "onUnload=", "onLoad="),
+    ("File to Open", "http://elsewhere.test/b.html", default_address, "http://elsewhere.test/b.html"),
+    ("Function Name", "openIt", "popUp(", "openIt("),
+    ("popUp Width in Pixels", "640", "width=600", "width=640"),
+    ("popUp Height in Pixels", "480", "height=300", "height=480"),
+]
+
+
+def generated_as(expected):
+    act(generate, "Press")
+    return wait_until(lambda: text_of(memo) == expected, 5)
+
+
+def set_control(name, value):
+    """Sets a check box or an edit; returns what puts it back."""
+    if value is None:
+        box = find("check box", name)
+        act(box, "Toggle")
+        wait_until(lambda: has(box, pyatspi.STATE_CHECKED), 3)
+        return lambda: act(box, "Toggle")
+    edit = find("text", name)
+    before = text_of(edit)
+    edit.queryEditableText().setTextContents(value)
+    wait_until(lambda: text_of(edit) == value, 3)
+    return lambda: edit.queryEditableText().setTextContents(before)
+
+
+for name, value, before, after in CASES:
+    check(before in snippet, f"the default snippet holds {before!r}")
+    restore = set_control(name, value)
+    check(generated_as(snippet.replace(before, after)), f"'{name}' changes only {before!r} to {after!r}")
+    restore()
+    check(generated_as(snippet), f"'{name}' put back gives the default snippet again")
+
+print(f"{len(failures)} failed" if failures else "all held", flush=True)
+sys.exit(1 if failures else 0)
