@@ -3,6 +3,7 @@
 // fixed-size window that refuses to be maximised. Runs at the scale that
 // QT_SCALE_FACTOR sets.
 #include "Unit2.h"
+#include "form_control.h"
 #include "gen.h"
 #include "shell.h"
 #include "tapplication.h"
@@ -146,15 +147,6 @@ int differingPixels(const QImage &a, const QImage &b, const QRect &region)
             differing += qRgb(qRed(a.pixel(x, y)), qGreen(a.pixel(x, y)), qBlue(a.pixel(x, y))) !=
                 qRgb(qRed(b.pixel(x, y)), qGreen(b.pixel(x, y)), qBlue(b.pixel(x, y)));
     return differing;
-}
-
-template <typename T = QWidget>
-T *control(QWidget *form, const char *name)
-{
-    T *found = form->findChild<T *>(QLatin1String(name));
-    if (!found)
-        qFatal("no control %s", name);
-    return found;
 }
 
 } // namespace

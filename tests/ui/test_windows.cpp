@@ -1,5 +1,6 @@
 // Drives the real windows on Qt's offscreen platform, by their object names.
 #include "Unit2.h"
+#include "form_control.h"
 #include "gen.h"
 #include "shell.h"
 #include "tapplication.h"
@@ -29,15 +30,6 @@
 #include <stdexcept>
 
 namespace {
-
-template <typename T = QWidget>
-T *control(QWidget *form, const char *name)
-{
-    T *found = form->findChild<T *>(QLatin1String(name));
-    if (!found)
-        qFatal("no control %s", name);
-    return found;
-}
 
 QLineEdit *edit(const char *name) { return control<QLineEdit>(Form1, name); }
 QPlainTextEdit *memo() { return control<QPlainTextEdit>(Form2, "Memo1"); }
