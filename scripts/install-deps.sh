@@ -25,7 +25,7 @@ TEST="
   weston wl-clipboard
   openbox dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   desktop-file-utils appstream lintian
-  chromium
+  chromium firefox-esr webkit2gtk-driver
 "
 
 case "${1:-}" in
