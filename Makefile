@@ -56,6 +56,7 @@ run: build-program
 
 # The Debian package, build/velmora_<version>_amd64.deb.
 package: deps-package build-program
+	@cmake --build $(BUILD) --target package_documents
 	@cd $(BUILD) && cpack -G DEB
 
 $(ASAN_BUILD)/build.ninja:
