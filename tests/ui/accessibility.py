@@ -79,7 +79,7 @@ def text_of(found):
 # The settings window: every control by role and spoken name.
 generate = node("push button", "Generate Code")
 quit_button = node("push button", "Quit")
-check(has(generate, pyatspi.STATE_FOCUSED), "the focus starts on Generate Code")
+check(wait_until(lambda: has(generate, pyatspi.STATE_FOCUSED)), "the focus starts on Generate Code")
 # Enter presses only the focused button: Qt marks that one as the default
 # while it has the focus, and no other.
 check(not has(quit_button, pyatspi.STATE_IS_DEFAULT), "'Quit', without the focus, is not a default button")

@@ -1,10 +1,11 @@
 #!/bin/sh
-# Runs the program where a screen reader would meet it: its own Xvfb, a
-# private D-Bus session bus with the AT-SPI bus, and openbox, which activates
-# windows as a desktop does; then runs the accessibility test against it.
+# Runs the program where a screen reader would meet it: on the X server it is
+# given (xvfb-run's), with a private D-Bus session bus and the AT-SPI bus, and
+# openbox, which activates windows as a desktop does; then runs the
+# accessibility test against it.
 # Everything started here is ended here, by PID; HOME and the XDG folders
 # are a scratch directory.
-# Usage: on_accessibility_bus.sh PROGRAM TEST_SCRIPT
+# Usage: xvfb-run on_accessibility_bus.sh PROGRAM TEST_SCRIPT
 set -u
 program=$1
 test_script=$2
@@ -23,10 +24,7 @@ trap cleanup EXIT
 start() { "$@" >>"$scratch/services.log" 2>&1 & pids="$! $pids"; }
 wait_for_content() { for _ in $(seq 1 100); do [ -s "$1" ] && return 0; sleep 0.1; done; return 1; }
 
-# Xvfb picks a free display itself and writes its number.
-start Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display"
-wait_for_content "$scratch/display" || { echo "FAIL: Xvfb did not start"; exit 1; }
-export DISPLAY=:$(cat "$scratch/display")
+[ -n "${DISPLAY:-}" ] || { echo "FAIL: no X server (run under xvfb-run)"; exit 1; }
 
 start dbus-daemon --session --nofork --print-address=3 3>"$scratch/bus"
 wait_for_content "$scratch/bus" || { echo "FAIL: the session bus did not start"; exit 1; }
@@ -34,10 +32,11 @@ DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$scratch/bus")
 export DBUS_SESSION_BUS_ADDRESS
 start /usr/libexec/at-spi-bus-launcher --launch-immediately
 start openbox --sm-disable
-for _ in $(seq 1 50); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
+# The program starts once the window manager runs, so that it manages and
+# activates the program's windows from the first.
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+for _ in $(seq 1 300); do wm_running && break; sleep 0.1; done
+wm_running || { cat "$scratch/services.log"; echo "FAIL: openbox did not start"; exit 1; }
 
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb "$program" >>"$scratch/program.log" 2>&1 &
 program_pid=$!
@@ -46,5 +45,5 @@ pids="$program_pid $pids"
 timeout 120 /usr/bin/python3 "$test_script"
 status=$?
 kill -0 "$program_pid" 2>/dev/null || { echo "FAIL: the program ended during the test"; status=1; }
-[ "$status" -eq 0 ] || { echo "--- program output"; cat "$scratch/program.log"; }
+[ "$status" -eq 0 ] || { echo "--- program and services output"; cat "$scratch/program.log" "$scratch/services.log"; }
 exit "$status"

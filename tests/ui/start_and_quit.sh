@@ -17,10 +17,9 @@ fail() { echo "FAIL: $*"; cleanup; exit 1; }
 if [ "${2:-}" = --window-manager ]; then
   HOME=$(mktemp -d) openbox --sm-disable >/dev/null 2>&1 &
   wm_pid=$!
-  for _ in $(seq 1 50); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-  done
+  wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+  for _ in $(seq 1 300); do wm_running && break; sleep 0.1; done
+  wm_running || fail "openbox did not start"
 fi
 
 # The client area's top-left corner on the screen, and the frame's extents
