@@ -26,13 +26,16 @@ void TForm::setVisible(bool visible)
     if (visible && !m_placed) {
         centreOnDesktop();
         m_placed = true;
-        create();
         watchWindowState();
     }
     QWidget::setVisible(visible);
 }
 
-void TForm::watchWindowState() { connect(windowHandle(), &QWindow::windowStateChanged, this, &TForm::refuseMaximize); }
+void TForm::watchWindowState()
+{
+    create(); // the platform window exists from here on
+    connect(windowHandle(), &QWindow::windowStateChanged, this, &TForm::refuseMaximize);
+}
 
 // A maximise request reaches here from the desktop, or from a title bar that
 // Qt draws itself (on Wayland) right after Qt has passed it on: withdraw it
