@@ -23,6 +23,7 @@ const fs = require('node:fs');
 const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
+const { setTimeout: sleep } = require('node:timers/promises');
 const { launchEngine } = require('./engines');
 
 const EMIT_SNIPPET = process.env.VELMORA_EMIT_SNIPPET;
@@ -257,8 +258,6 @@ const CASES = [
   { label: 'onUnload, centred', path: '/unload-centred.html', onLoad: false, center: true },
 ];
 
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
 async function waitFor(condition, ms) {
   const deadline = Date.now() + ms;
   while (!condition() && Date.now() < deadline) await sleep(25);
@@ -341,7 +340,7 @@ for (const engine of chosen) {
             }
             return;
           }
-          await checkUnload(browser, expect, settings, lines, page);
+          await checkUnload(browser, expect, settings, page);
           await browser.closePopups();
 
           // Outside an unload the same body handler opens the pop-up in full.
@@ -407,7 +406,7 @@ async function leaveThePage(browser) {
 }
 
 // An onUnload snippet, when the visitor leaves the page by typing an address.
-async function checkUnload(browser, expect, settings, lines, page) {
+async function checkUnload(browser, expect, settings, page) {
   const result = await visitAndSettle(browser, async () => {
     await browser.goto(page);
     await browser.goto(server.origin + LEAVE);
