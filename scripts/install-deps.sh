@@ -23,7 +23,7 @@ TEST="
   nodejs
   xvfb xauth xdotool xclip x11-utils wmctrl
   weston wl-clipboard
-  openbox dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+  openbox dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0 orca speech-dispatcher
   desktop-file-utils appstream lintian
   chromium firefox-esr webkit2gtk-driver
 "

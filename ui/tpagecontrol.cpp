@@ -1,5 +1,7 @@
 #include "tpagecontrol.h"
 
+#include <QAccessibleWidget>
+#include <QStackedWidget>
 #include <QTabBar>
 
 namespace {
@@ -25,11 +27,22 @@ protected:
     QSize minimumTabSizeHint(int index) const override { return tabSizeHint(index); }
 };
 
+// The stack that holds the pages is only a container: screen readers pass
+// over it, as they do over each page, and speak what lies inside.
+QAccessibleInterface *pageStackAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("QStackedWidget") && qobject_cast<TPageControl *>(object->parent()))
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Client);
+    return nullptr;
+}
+
 } // namespace
 
 TPageControl::TPageControl(QWidget *parent)
     : QTabWidget(parent)
 {
+    static const bool factoryInstalled = (QAccessible::installFactory(pageStackAccessible), true);
+    Q_UNUSED(factoryInstalled);
     setTabBar(new FixedWidthTabBar(this));
 }
 

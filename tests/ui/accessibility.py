@@ -6,10 +6,9 @@ Checks every control's role, name and key states, drives "Generate Code" and
 window with xdotool, and changes each setting through its accessible name to
 prove that it lands where it should in the snippet and nowhere else.
 
-Known platform behaviour of Qt 6.4, left as it is: a single-line edit's text
-reaches Orca one character short when the edit gains focus (the Text
-interface read here gives it whole); the current page tab is never marked
-selected; the page tab list counts its hidden scroll buttons as children.
+Known platform behaviour of Qt 6.4, left as it is: the current page tab is
+never marked selected; the page tab list counts its hidden scroll buttons as
+children.
 Run by on_accessibility_bus.sh, with the program already started.
 """
 import subprocess
@@ -95,13 +94,16 @@ for name in CHECK_BOXES:
     box = node("check box", name)
     check(not has(box, pyatspi.STATE_CHECKED), f"'{name}' is clear")
 
+# Each edit's name, and its label's visible caption.
 EDITS = {"File to Open": "File to Open >>", "Function Name": "Function Name >>",
          "popUp Width in Pixels": "popUp  Width in Pixels >>", "popUp Height in Pixels": "popUp Height in Pixels >>"}
 for name, caption in EDITS.items():
     edit = node("text", name)
-    labels = [relation.getTarget(0).name for relation in edit.getRelationSet()
+    labels = [relation.getTarget(0) for relation in edit.getRelationSet()
               if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY]
-    check(caption in labels, f"'{name}' is labelled by '{caption}'")
+    # A screen reader speaks the label's name: the caption without its arrows.
+    check((name, "label") in [(label.name, label.getRoleName()) for label in labels],
+          f"'{name}' is labelled by '{caption}', named '{name}'")
     check(has(edit, pyatspi.STATE_EDITABLE), f"'{name}' is editable")
 
 default_address = text_of(node("text", "File to Open"))
@@ -115,6 +117,49 @@ node("push button", "Close")
 snippet = wait_until(lambda: text_of(memo))
 check(snippet.endswith(f"<BODY onUnload=\"popUp('{default_address}')\">") and snippet.count("\n") == 11,
       "the output window holds the twelve lines of the snippet")
+
+# Every Text-interface query on every text control, at the start, next to
+# it, before the end and at the end, comes back at once with a piece of the
+# text; the word at the end of an edit once hung the program.
+pyatspi.setTimeout(3000, 15000)
+BOUNDARIES = [pyatspi.TEXT_BOUNDARY_CHAR, pyatspi.TEXT_BOUNDARY_WORD_START, pyatspi.TEXT_BOUNDARY_WORD_END,
+              pyatspi.TEXT_BOUNDARY_SENTENCE_START, pyatspi.TEXT_BOUNDARY_SENTENCE_END,
+              pyatspi.TEXT_BOUNDARY_LINE_START, pyatspi.TEXT_BOUNDARY_LINE_END]
+GRANULARITIES = [pyatspi.TEXT_GRANULARITY_CHAR, pyatspi.TEXT_GRANULARITY_WORD, pyatspi.TEXT_GRANULARITY_SENTENCE,
+                 pyatspi.TEXT_GRANULARITY_LINE, pyatspi.TEXT_GRANULARITY_PARAGRAPH]
+
+
+def answers_inside(text, whole, query, may_refuse=False):
+    started = time.monotonic()
+    try:
+        piece, start, end = query()
+    except Exception as error:  # no answer in time, or a refusal
+        refused_at_once = may_refuse and time.monotonic() - started < 1 and "did not receive a reply" not in str(error)
+        return None if refused_at_once else f"no answer: {error}"
+    if not (0 <= start <= end <= len(whole) and piece == whole[start:end]):
+        return f"{piece!r} at {start}-{end}"
+    return None
+
+
+for control in [node("text", name) for name in EDITS] + [memo]:
+    text = control.queryText()
+    whole = text_of(control)
+    length = text.characterCount
+    wrong = []
+    for offset in sorted({0, 1, length - 1, length} - {-1}):
+        for boundary in BOUNDARIES:
+            for query in (text.getTextBeforeOffset, text.getTextAtOffset, text.getTextAfterOffset):
+                problem = answers_inside(text, whole, lambda: query(offset, boundary))
+                if problem:
+                    wrong.append(f"{query.__name__}({offset}, {boundary}): {problem}")
+        for granularity in GRANULARITIES:
+            # Qt 6.4 does not offer GetStringAtOffset and says so at once;
+            # readers then ask GetTextAtOffset, checked above.
+            problem = answers_inside(text, whole, lambda: text.getStringAtOffset(offset, granularity), True)
+            if problem:
+                wrong.append(f"getStringAtOffset({offset}, {granularity}): {problem}")
+    check(not wrong, f"'{control.name}' answers every text query at every offset" + "".join(
+        "\n    " + line for line in wrong[:8]))
 
 # A keyboard user goes from the selected text to "Copy" and back: the focus
 # moves, the text stays.

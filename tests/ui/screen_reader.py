@@ -1,0 +1,124 @@
+#!/usr/bin/python3
+"""The program as a blind user meets it: Orca speaking, the keyboard driven
+with xdotool, what Orca says compared with a table, step by step.
+
+Run by on_accessibility_bus.sh --screen-reader, which starts Orca, then the
+program, and passes Orca's debug log as ORCA_LOG. Orca's key echo ("tab",
+"left control") is left out of the comparison.
+"""
+import os
+import re
+import subprocess
+import sys
+import time
+
+import pyatspi
+
+# Each utterance is quoted, then followed by its voice's settings.
+UTTERANCE = re.compile(r"SPEECH OUTPUT: '(.*?)'\s*(\{[^{}]*\})?\s*$")
+failures = []
+
+
+def check(holds, what):
+    print(("ok: " if holds else "FAIL: ") + what, flush=True)
+    if not holds:
+        failures.append(what)
+    return holds
+
+
+def utterances():
+    with open(os.environ["ORCA_LOG"], errors="replace") as log:
+        spoken = [match.group(1) for match in map(UTTERANCE.search, log) if match]
+    # Key echo ends in a blank; the settings' own texts never do.
+    return [text for text in spoken if not text.endswith(" ")]
+
+
+def settled(seconds=8.0, quiet=0.6):
+    """What Orca has said once it has been quiet for a while."""
+    deadline = time.monotonic() + seconds
+    last, since = None, time.monotonic()
+    while time.monotonic() < deadline:
+        now = utterances()
+        if now != last:
+            last, since = now, time.monotonic()
+        elif time.monotonic() - since >= quiet:
+            break
+        time.sleep(0.1)
+    return last
+
+
+def application():
+    desktop = pyatspi.Registry.getDesktop(0)
+    return next((app for app in desktop if app is not None and app.name == "Velmora"), None)
+
+
+def answers(name):
+    """The program still answers: the edit's text comes back over AT-SPI."""
+    app = application()
+    edit = app and pyatspi.findDescendant(app, lambda node: node is not None and node.name == name
+                                          and node.getRoleName() == "text")
+    return edit is not None and edit.queryText().characterCount >= 0
+
+
+def step(keys, expected):
+    before = len(settled())
+    subprocess.run(["xdotool", "key", "--delay", "80", *keys.split()], check=True)
+    said = settled()[before:]
+    check(said == expected, f"{keys}: Orca says {said!r}" + ("" if said == expected else f", not {expected!r}"))
+
+
+ADDRESS = "http://www.example.com/popup.html"
+
+
+def entering_edit(name, value, group=None):
+    """An edit entered with Tab: its whole text selected, then spoken."""
+    return [value, "selected"] + ([f"{group} panel."] if group else []) + [f"{name} text.", f"{value} selected."]
+
+
+def word_navigation(last_word):
+    return [("End", ["Text unselected."]), ("ctrl+Left", [last_word]), ("ctrl+Right", [last_word])]
+
+
+CHECK_BOX_PAGE = "popUp Checkbox Settings (Check the box for yes)"
+CHECK_BOXES = ["Location Bar", "Scrollbars", "Resizeable", "Menu Bar", "Status Bar", "Center the Window",
+               "Open popup on Load"]
+STEPS = [
+    ("Tab", ["Quit push button."]),
+    ("Tab", ["Settings 1 page tab list."]),
+    ("Tab", [f"{CHECK_BOX_PAGE} panel.", "Toolbar check box not checked."]),
+    ("space", ["checked"]),
+    ("space", ["not checked"]),
+    *[("Tab", [f"{name} check box not checked."]) for name in CHECK_BOXES],
+    ("Tab", ["Generate Code push button."]),
+    ("Tab", ["Quit push button."]),
+    ("Tab", ["Settings 1 page tab list."]),
+    ("Right", ["Settings 2 page tab."]),
+    ("Left", ["Settings 1 page tab."]),
+    ("Right", ["Settings 2 page tab."]),
+    ("Tab", entering_edit("File to Open", ADDRESS, "popUp File Settings")),
+    *word_navigation("html"),
+    ("Tab", entering_edit("popUp Height in Pixels", "300")),
+    *word_navigation("300"),
+    ("Tab", entering_edit("popUp Width in Pixels", "600")),
+    *word_navigation("600"),
+    ("Tab", entering_edit("Function Name", "popUp")),
+    *word_navigation("popUp"),
+    ("ctrl+Tab", [f"{CHECK_BOX_PAGE} panel.", "Open popup on Load check box not checked."]),
+    ("ctrl+Tab", ["popUp File Settings panel.", "Function Name text.", "popUp."]),
+    ("Tab", ["Generate Code push button."]),
+    ("Return", ["Cut and Paste window.", "Generated code text.", f"<BODY onUnload=\"popUp('{ADDRESS}')\">"]),
+    ("Tab", ["Select All push button."]),
+    ("Tab", ["Copy push button."]),
+    ("Tab", ["Close push button."]),
+]
+
+started = settled(20.0)
+check(started[-2:] == ["Velmora.", "Generate Code push button."],
+      f"at start Orca says {started[-2:]!r}")
+for keys, expected in STEPS:
+    step(keys, expected)
+    if keys in ("ctrl+Left", "ctrl+Right"):
+        check(answers("File to Open"), f"{keys}: the program still answers")
+
+print(f"{len(failures)} failed" if failures else "all held", flush=True)
+sys.exit(1 if failures else 0)
