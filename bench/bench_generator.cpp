@@ -58,7 +58,23 @@ void BM_LargeAddressRun(benchmark::State &state)
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
-BENCHMARK(BM_LargeAddressRun)->Arg(1 << 20)->Arg(16 << 20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LargeAddressRun)->Arg(1 << 20)->Arg(2 << 20)->Arg(16 << 20)->Unit(benchmark::kMicrosecond);
+
+// An address of the given size with every byte one to escape: '&', each
+// written as five bytes, against the same size with none.
+void BM_AddressEscapeDensity(benchmark::State &state, char fill)
+{
+    SnippetInput in;
+    in.url = std::string(static_cast<std::size_t>(state.range(0)), fill);
+    PopupSettings settings;
+    for (auto _ : state) {
+        const SnippetLines lines = runGenerator(in, settings);
+        benchmark::DoNotOptimize(lines.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * state.range(0)));
+}
+BENCHMARK_CAPTURE(BM_AddressEscapeDensity, no_ampersand, 'a')->Arg(2 << 20)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_AddressEscapeDensity, all_ampersands, '&')->Arg(2 << 20)->Unit(benchmark::kMicrosecond);
 
 // The floor for the run above: copying an output of the same size once.
 void BM_MemcpyOfOutputSize(benchmark::State &state)

@@ -27,6 +27,9 @@ void checkPromises(const SnippetInput &in, const SnippetLines &lines)
     require(tag.size() >= head.size() + 4 && tag.compare(tag.size() - 4, 4, "')\">") == 0);
     const std::string address = tag.substr(head.size(), tag.size() - head.size() - 4);
     require(address.find_first_of("'\"\\") == std::string::npos);
+    // The page's HTML parser must find no character reference but "&amp;".
+    for (std::size_t at = address.find('&'); at != std::string::npos; at = address.find('&', at + 1))
+        require(address.compare(at, 5, "&amp;") == 0);
 }
 
 } // namespace

@@ -64,30 +64,34 @@ bool isRefusedName(std::string_view name)
     return std::find(std::begin(kRefusedNames), std::end(kRefusedNames), name) != std::end(kRefusedNames);
 }
 
-bool needsPercentEscape(unsigned char c) { return c < 0x20 || c == 0x7F || c == '\'' || c == '"' || c == '\\'; }
+// Bytes the body tag cannot carry as typed: those that could end the script's
+// string (percent-encoded), and '&', which the HTML parser would read as the
+// start of a character reference before any script runs.
+bool needsEscape(unsigned char c) { return c < 0x20 || c == 0x7F || c == '\'' || c == '"' || c == '\\' || c == '&'; }
 
 #if defined(__x86_64__)
-// Marks the bytes of a 16-byte chunk that need a percent escape.
-__m128i percentEscapeHits(const char *at)
+// Marks the bytes of a 16-byte chunk that need an escape.
+__m128i escapeHits(const char *at)
 {
     const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
     __m128i hits = _mm_cmpeq_epi8(_mm_min_epu8(chunk, _mm_set1_epi8(0x1F)), chunk);
     hits = _mm_or_si128(hits, _mm_cmpeq_epi8(chunk, _mm_set1_epi8(0x7F)));
     hits = _mm_or_si128(hits, _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\'')));
     hits = _mm_or_si128(hits, _mm_cmpeq_epi8(chunk, _mm_set1_epi8('"')));
+    hits = _mm_or_si128(hits, _mm_cmpeq_epi8(chunk, _mm_set1_epi8('&')));
     return _mm_or_si128(hits, _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\\')));
 }
 
 #if !defined(VELMORA_SSE2_ONLY) // lets a build test the path of processors without AVX2
 // The same for 32 bytes, by nibble lookup: a byte needs an escape when the
 // classes of its low and its high nibble share a bit (1: control bytes,
-// 2: quote and apostrophe, 4: backslash, 8: DEL).
-__attribute__((target("avx2"))) __m256i percentEscapeHitsAvx2(const char *at)
+// 2: quote and apostrophe, 4: backslash, 8: DEL, 16: ampersand).
+__attribute__((target("avx2"))) __m256i escapeHitsAvx2(const char *at)
 {
     const __m256i lowClasses = _mm256_setr_epi8(
-        1, 1, 3, 1, 1, 1, 1, 3, 1, 1, 1, 1, 5, 1, 1, 9, 1, 1, 3, 1, 1, 1, 1, 3, 1, 1, 1, 1, 5, 1, 1, 9);
+        1, 1, 3, 1, 1, 1, 17, 3, 1, 1, 1, 1, 5, 1, 1, 9, 1, 1, 3, 1, 1, 1, 17, 3, 1, 1, 1, 1, 5, 1, 1, 9);
     const __m256i highClasses = _mm256_setr_epi8(
-        1, 1, 2, 0, 0, 4, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 2, 0, 0, 4, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0);
+        1, 1, 18, 0, 0, 4, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 18, 0, 0, 4, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0);
     const __m256i nibble = _mm256_set1_epi8(0x0F);
     const __m256i chunk = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(at));
     const __m256i low = _mm256_shuffle_epi8(lowClasses, _mm256_and_si256(chunk, nibble));
@@ -99,8 +103,7 @@ __attribute__((target("avx2"))) __m256i percentEscapeHitsAvx2(const char *at)
 __attribute__((target("avx2"))) std::size_t skipCleanAvx2(std::string_view text, std::size_t pos)
 {
     for (; pos + 64 <= text.size(); pos += 64) {
-        const __m256i any =
-            _mm256_or_si256(percentEscapeHitsAvx2(text.data() + pos), percentEscapeHitsAvx2(text.data() + pos + 32));
+        const __m256i any = _mm256_or_si256(escapeHitsAvx2(text.data() + pos), escapeHitsAvx2(text.data() + pos + 32));
         if (!_mm256_testz_si256(any, any))
             break;
     }
@@ -112,8 +115,8 @@ std::size_t skipCleanSse2(std::string_view text, std::size_t pos)
 {
     for (; pos + 64 <= text.size(); pos += 64) {
         const __m128i any =
-            _mm_or_si128(_mm_or_si128(percentEscapeHits(text.data() + pos), percentEscapeHits(text.data() + pos + 16)),
-                _mm_or_si128(percentEscapeHits(text.data() + pos + 32), percentEscapeHits(text.data() + pos + 48)));
+            _mm_or_si128(_mm_or_si128(escapeHits(text.data() + pos), escapeHits(text.data() + pos + 16)),
+                _mm_or_si128(escapeHits(text.data() + pos + 32), escapeHits(text.data() + pos + 48)));
         if (_mm_movemask_epi8(any))
             break;
     }
@@ -121,10 +124,10 @@ std::size_t skipCleanSse2(std::string_view text, std::size_t pos)
 }
 #endif
 
-// Position of the first byte at or after pos that needs a percent escape.
+// Position of the first byte at or after pos that needs an escape.
 // Addresses can be megabytes long, so clean stretches are skipped 64 bytes
 // at a time, with AVX2 where the processor has it.
-std::size_t findPercentEscape(std::string_view text, std::size_t pos)
+std::size_t findEscape(std::string_view text, std::size_t pos)
 {
 #if defined(__x86_64__)
 #if defined(VELMORA_SSE2_ONLY)
@@ -134,30 +137,37 @@ std::size_t findPercentEscape(std::string_view text, std::size_t pos)
     pos = hasAvx2 ? skipCleanAvx2(text, pos) : skipCleanSse2(text, pos);
 #endif
     for (; pos + 16 <= text.size(); pos += 16) {
-        if (const int mask = _mm_movemask_epi8(percentEscapeHits(text.data() + pos)))
+        if (const int mask = _mm_movemask_epi8(escapeHits(text.data() + pos)))
             return pos + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
     }
 #endif
     for (; pos < text.size(); ++pos) {
-        if (needsPercentEscape(static_cast<unsigned char>(text[pos])))
+        if (needsEscape(static_cast<unsigned char>(text[pos])))
             return pos;
     }
     return text.size();
 }
 
-void appendEncodedAddress(std::string &out, std::string_view url)
+void appendEscape(std::string &out, unsigned char c)
 {
     static constexpr char kHex[] = "0123456789ABCDEF";
+    if (c == '&') {
+        out.append("&amp;");
+        return;
+    }
+    const char escape[] = {'%', kHex[c >> 4], kHex[c & 0xF]};
+    out.append(escape, sizeof escape);
+}
+
+void appendEncodedAddress(std::string &out, std::string_view url)
+{
     std::size_t pos = 0;
     while (pos < url.size()) {
-        const std::size_t hit = findPercentEscape(url, pos);
+        const std::size_t hit = findEscape(url, pos);
         out.append(url.substr(pos, hit - pos));
-        if (hit == url.size())
-            break;
-        const auto c = static_cast<unsigned char>(url[hit]);
-        const char escape[] = {'%', kHex[c >> 4], kHex[c & 0xF]};
-        out.append(escape, sizeof escape);
-        pos = hit + 1;
+        // A run of bytes to escape is written without scanning again.
+        for (pos = hit; pos < url.size() && needsEscape(static_cast<unsigned char>(url[pos])); ++pos)
+            appendEscape(out, static_cast<unsigned char>(url[pos]));
     }
 }
 

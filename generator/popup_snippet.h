@@ -21,8 +21,10 @@ public:
 // otherwise.
 void checkFunctionName(std::string_view name);
 
-// Writes the address for use inside the body tag's quoted script string:
-// quotes, backslashes and control bytes become percent escapes.
+// Writes the address for use inside the body tag's quoted script string,
+// itself inside an HTML attribute: quotes, backslashes and control bytes
+// become percent escapes, then every '&' becomes "&amp;", so that the
+// browser's HTML parser hands the script the address as typed.
 std::string encodeAddress(std::string_view url);
 
 // Builds settings.bodyTag from functionName, url and openOnLoad.

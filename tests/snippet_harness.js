@@ -22,7 +22,12 @@ const script = lines.slice(scriptStart + 1, scriptEnd).join('\n');
 // must close right after it.
 const bodyTag = /^<BODY (onLoad|onUnload)="([^"]*)">$/.exec(lines[lines.length - 1]);
 if (!bodyTag) fail('body tag does not parse: ' + lines[lines.length - 1]);
-const handler = bodyTag[2];
+// The HTML parser decodes character references in the attribute before the
+// script sees it. The snippet writes every '&' as "&amp;"; any other '&'
+// would start a reference that changes the address.
+const attribute = bodyTag[2];
+if (/&(?!amp;)/.test(attribute)) fail('body tag has a bare & or a character reference: ' + attribute);
+const handler = attribute.replaceAll('&amp;', '&');
 
 const calls = [];
 const popup = {

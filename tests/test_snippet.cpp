@@ -92,7 +92,11 @@ TEST(Snippet, HexadecimalSizesAreWrittenInDecimal)
     EXPECT_EQ(lines[6], "height=(screen.height/2)-0");
 }
 
-TEST(Snippet, AddressQuotesBackslashesAndControlBytesArePercentEncoded)
+// The address inside the body tag: what could end the script's string is
+// percent-encoded, then every '&' is written as "&amp;", since the page's
+// HTML parser decodes character references in the attribute before the
+// script sees it. Nothing else changes.
+TEST(Snippet, AddressIsWrittenSoThatTheBrowserReadsItAsTyped)
 {
     struct Case {
         std::string typed, written;
@@ -104,8 +108,19 @@ TEST(Snippet, AddressQuotesBackslashesAndControlBytesArePercentEncoded)
                      "f\x7fg",
              13),
             "a%00b%09c%0Ad%0De%1Ff%7Fg"},
-        {"http://h/50%25 off ö&x=<1>", "http://h/50%25 off ö&x=<1>"},
+        {"http://h/50%25 off ö&x=<1>", "http://h/50%25 off ö&amp;x=<1>"},
         {"", ""},
+        {"it&#39;s.html", "it&amp;#39;s.html"},
+        {"a&apos;b.html", "a&amp;apos;b.html"},
+        {"c&#x27;d.html", "c&amp;#x27;d.html"},
+        {"z.html&#39;);document.title=&#39;X&#39;;//", "z.html&amp;#39;);document.title=&amp;#39;X&amp;#39;;//"},
+        {"q.html?a=1&amp;b=2", "q.html?a=1&amp;amp;b=2"},
+        {"x&copy.html", "x&amp;copy.html"},
+        {"q.html?a=1&b=2&copy=3#top", "q.html?a=1&amp;b=2&amp;copy=3#top"},
+        {"&", "&amp;"},
+        {"&&&", "&amp;&amp;&amp;"},
+        {"page.html&#", "page.html&amp;#"},
+        {"it's&\"", "it%27s&amp;%22"},
         {"http://host/abcdefghijklmno'pqrstuvwxyz0123456789\"abcdefghijklmnopqrstuvwxyz\\",
             "http://host/abcdefghijklmno%27pqrstuvwxyz0123456789%22abcdefghijklmnopqrstuvwxyz%5C"},
     };
@@ -126,7 +141,8 @@ TEST(Snippet, EveryEscapeIsFoundAtEveryPosition)
     const struct {
         char byte;
         const char *escape;
-    } escapes[] = {{'\'', "%27"}, {'"', "%22"}, {'\\', "%5C"}, {'\0', "%00"}, {'\x1f', "%1F"}, {'\x7f', "%7F"}};
+    } escapes[] = {
+        {'\'', "%27"}, {'"', "%22"}, {'\\', "%5C"}, {'\0', "%00"}, {'\x1f', "%1F"}, {'\x7f', "%7F"}, {'&', "&amp;"}};
     for (const auto &e : escapes) {
         for (std::size_t at = 0; at < clean.size(); ++at) {
             std::string typed = clean;
@@ -138,7 +154,7 @@ TEST(Snippet, EveryEscapeIsFoundAtEveryPosition)
             ASSERT_EQ(encodeAddress(typed), expected) << "byte " << int(e.byte) << " at " << at;
         }
     }
-    EXPECT_EQ(encodeAddress("\x80\xff ~!#$%&()*+,-./:;<=>?@[]^_`{|}"), "\x80\xff ~!#$%&()*+,-./:;<=>?@[]^_`{|}");
+    EXPECT_EQ(encodeAddress("\x80\xff ~!#$%()*+,-./:;<=>?@[]^_`{|}"), "\x80\xff ~!#$%()*+,-./:;<=>?@[]^_`{|}");
 }
 
 TEST(Snippet, LongAddressIsInsertedWhole)
@@ -148,6 +164,17 @@ TEST(Snippet, LongAddressIsInsertedWhole)
     const std::string tag = runGenerator(in).back();
     EXPECT_EQ(tag.size(), std::string("<BODY onUnload=\"popUp('')\">").size() + (1u << 20) + 3);
     EXPECT_EQ(tag.substr(tag.size() - 8), "a%27')\">");
+}
+
+TEST(Snippet, AddressOfAmpersandsOnlyIsWrittenWhole)
+{
+    SnippetInput in;
+    in.url = std::string(2 << 20, '&');
+    const std::string tag = runGenerator(in).back();
+    std::string expected;
+    for (std::size_t i = 0; i < in.url.size(); ++i)
+        expected += "&amp;";
+    EXPECT_EQ(tag, "<BODY onUnload=\"popUp('" + expected + "')\">");
 }
 
 TEST(FunctionName, AcceptsJavaScriptIdentifiers)

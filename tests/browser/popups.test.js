@@ -66,7 +66,7 @@ function pageFrom(lines) {
 // loaded, once any moveTo after the window.open has taken effect.
 const TARGET_PAGE = `<HTML><BODY>Target page<SCRIPT>
 addEventListener('load', () => setTimeout(() => navigator.sendBeacon('/__window', JSON.stringify({
-  path: location.pathname + location.search, name: window.name, innerWidth, innerHeight, outerWidth, outerHeight,
+  path: location.pathname + location.search + location.hash, name: window.name, innerWidth, innerHeight, outerWidth, outerHeight,
   screenX, screenY,
   bars: [toolbar.visible, locationbar.visible, menubar.visible, statusbar.visible, scrollbars.visible],
 })), 150));
@@ -245,6 +245,14 @@ const CASES = [
   { label: 'backslash in the address', path: '/back\\slash.html' },
   { label: 'space in the address', path: '/with space.html' },
   { label: 'query string with &', path: '/search.html?q=1&copy=2&lang=en' },
+  // Character references typed in the address reach the browser as typed,
+  // never decoded by the page's HTML parser into the script's string.
+  { label: 'numeric reference to an apostrophe', path: '/it&#39;s.html' },
+  { label: 'named reference to an apostrophe', path: '/a&apos;b.html' },
+  { label: 'hexadecimal reference to an apostrophe', path: '/c&#x27;d.html' },
+  { label: 'references that would run as script', path: "/z.html&#39;);document.title=&#39;X&#39;;//" },
+  { label: 'an escaped ampersand typed', path: '/q.html?a=1&amp;b=2' },
+  { label: 'a legacy reference without semicolon', path: '/x&copy.html' },
   { label: 'non-ASCII address and function name', path: '/größe/日本.html', name: 'öffnen' },
   { label: 'centred', path: '/centred.html', width: '640', height: '480', center: true },
   { label: 'centred, negative height', path: '/negative.html', width: '400', height: '-5', center: true },
@@ -275,7 +283,8 @@ async function visitAndSettle(browser, visit, expectPopup) {
 
 function checkOnePopup(engine, settings, lines, result) {
   assert.equal(result.windows, 1, 'exactly one pop-up');
-  assert.deepEqual(server.requests, [settings.path], 'the server got the address typed');
+  // The server sees the address up to its fragment; the pop-up, all of it.
+  assert.deepEqual(server.requests, [settings.path.split('#')[0]], 'the server got the address typed');
   assert.equal(result.reported.length, 1);
   const seen = result.reported[0];
   if (process.env.VELMORA_BROWSER_LOG) console.log(engine, settings.path, JSON.stringify(seen));
