@@ -14,7 +14,7 @@ export LANG := C.UTF-8
 
 NODE_MODULES := tests/browser/node_modules/.package-lock.json
 
-.PHONY: all deps deps-run deps-package build build-program test run package sanitize fuzz bench clean
+.PHONY: all deps deps-run deps-package build build-program test run package dist sanitize fuzz bench clean
 
 all: build
 
@@ -54,10 +54,17 @@ test: build
 run: build-program
 	@./$(BUILD)/ui/velmora
 
-# The Debian package, build/velmora_<version>_amd64.deb.
+# The Debian package, build/velmora_<version>_amd64.deb: the same bytes
+# from the same source, wherever and whenever it is built.
 package: deps-package build-program
 	@cmake --build $(BUILD) --target package_documents
 	@cd $(BUILD) && cpack -G DEB
+	@cd $(BUILD) && sha256sum velmora_*_amd64.deb
+
+# The source release of the checked-out commit,
+# build/velmora-<version>.tar.gz and its .sha256.
+dist:
+	@sh scripts/dist.sh $(BUILD)
 
 $(ASAN_BUILD)/build.ninja:
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_WERROR=$(WERROR) \

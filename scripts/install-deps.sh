@@ -24,7 +24,7 @@ TEST="
   xvfb xauth xdotool xclip x11-utils wmctrl
   weston wl-clipboard
   openbox dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0 orca speech-dispatcher
-  desktop-file-utils appstream lintian
+  desktop-file-utils appstream lintian faketime
   chromium firefox-esr webkit2gtk-driver
 "
 

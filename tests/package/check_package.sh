@@ -27,6 +27,9 @@ for needed in libqt6widgets6 libicu72 fonts-dejavu-core fonts-dejavu-extra qt6-w
   echo "$depends" | grep -q "$needed" || fail "Depends lacks $needed"
 done
 
+dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/bin/velmora >"$scratch/velmora"
+readelf -S "$scratch/velmora" | grep -q '\.comment' && fail "the program keeps its .comment section"
+
 lintian --fail-on error --display-info "$deb" >"$scratch/lintian.log" 2>&1 || status=$?
 grep -v '^running with root privileges' "$scratch/lintian.log" || true
 [ "${status:-0}" -eq 0 ] || fail "lintian reports errors"
