@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -11,6 +13,22 @@ struct Accepted {
     std::string text;
     std::int32_t value;
 };
+
+// How CTest lists a case: the text quoted, and the value it gives.
+void PrintTo(const Accepted &accepted, std::ostream *out)
+{
+    *out << '"' << accepted.text << "\" gives " << accepted.value;
+}
+
+// A case's name in the test list: its place in the table, then the text with
+// each byte a name cannot hold written as '_'.
+std::string caseName(std::size_t index, const std::string &text)
+{
+    std::string name = std::to_string(index) + "_";
+    for (const char c : text)
+        name += std::isalnum(static_cast<unsigned char>(c)) && static_cast<unsigned char>(c) < 0x80 ? c : '_';
+    return name;
+}
 
 class AcceptedSizeField : public ::testing::TestWithParam<Accepted> {};
 
@@ -24,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(Table, AcceptedSizeField,
         Accepted{"2147483647", 2147483647}, Accepted{"-2147483648", INT32_MIN},
         Accepted{"00000000002147483647", 2147483647}, Accepted{"$7FFFFFFF", 2147483647}, Accepted{"$FFFFFFFF", -1},
         Accepted{"$80000000", INT32_MIN}, Accepted{"-$1", -1}, Accepted{"-$80000000", INT32_MIN},
-        Accepted{"-$FFFFFFFF", 1}, Accepted{"$000000000FFFFFFFF", -1}, Accepted{"$00", 0}));
+        Accepted{"-$FFFFFFFF", 1}, Accepted{"$000000000FFFFFFFF", -1}, Accepted{"$00", 0}),
+    [](const auto &info) { return caseName(info.index, info.param.text); });
 
 class RejectedSizeField : public ::testing::TestWithParam<std::string> {};
 
@@ -42,7 +61,8 @@ TEST_P(RejectedSizeField, ThrowsQuotingTheTextAsTyped)
 INSTANTIATE_TEST_SUITE_P(Table, RejectedSizeField,
     ::testing::Values("", "   ", "+", "-", "$", "x", "0x", "-$", "600 ", "12px", "1e3", "3.5", "- 5", "\t600", "600\t",
         "2147483648", "-2147483649", "99999999999", "$100000000", "-$123456789", "0x1g", "$-1", "+-1", "--1", "00x1",
-        "0$1", "abc", "６００"));
+        "0$1", "abc", "６００"),
+    [](const auto &info) { return caseName(info.index, info.param); });
 
 TEST(SizeField, RejectsAnEmbeddedNul)
 {

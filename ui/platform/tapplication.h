@@ -7,8 +7,6 @@
 #include <memory>
 #include <vector>
 
-class TForm;
-
 // The application object: owns the forms, runs the event loop and shows the
 // default error report for an exception that leaves an event handler.
 class TApplication : public QApplication {
@@ -54,9 +52,11 @@ public:
     static QString errorReportText(const QString &message);
 
 private:
-    void adoptForm(std::unique_ptr<TForm> form);
+    // Forms are held as the widgets they are: the application runs them and
+    // never needs more of them, so the form class depends on it, not back.
+    void adoptForm(std::unique_ptr<QWidget> form);
     void destroyForms();
 
-    std::vector<std::unique_ptr<TForm>> m_forms;
+    std::vector<std::unique_ptr<QWidget>> m_forms;
     bool m_terminating = false;
 };

@@ -1,7 +1,5 @@
 #include "tapplication.h"
 
-#include "tform.h"
-
 #include <QMessageBox>
 
 TApplication::TApplication(int &argc, char **argv)
@@ -17,7 +15,7 @@ TApplication *TApplication::instance() { return static_cast<TApplication *>(QCor
 
 void TApplication::setTitle(const QString &title) { setApplicationName(title); }
 
-void TApplication::adoptForm(std::unique_ptr<TForm> form) { m_forms.push_back(std::move(form)); }
+void TApplication::adoptForm(std::unique_ptr<QWidget> form) { m_forms.push_back(std::move(form)); }
 
 int TApplication::run()
 {
