@@ -18,7 +18,7 @@ PACKAGE="
   dpkg-dev file
 "
 TEST="
-  clang libclang-rt-14-dev ca-certificates
+  clang libclang-rt-dev llvm ca-certificates
   libgtest-dev libbenchmark-dev
   nodejs
   xvfb xauth xdotool xclip x11-utils wmctrl

@@ -132,6 +132,7 @@ class WebKitEngine {
           binary: '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser', args: options } } },
       });
       engine.session = `/session/${session.sessionId}`;
+      engine.version = session.capabilities.browserVersion;
       engine.main = await engine.command('GET', `${engine.session}/window`);
       return engine;
     } catch (error) {

@@ -209,21 +209,24 @@ const ENGINES = {
     nullError: /so is null/,
     blocked: { onLoad: false, unloadTyped: false, unloadClicked: true },
   },
-  // WebKitGTK 2.50's MiniBrowser:
+  // WebKitGTK's MiniBrowser, 2.50 and 2.54:
   // - it honours width and height only for a resizable pop-up, and then as
   //   the window's outer size: with its bars shown they take 38 of the
   //   pixels asked for (600x300 gives 600x262 inside); a pop-up that is not
   //   resizable keeps MiniBrowser's own 1024x768, whatever is asked;
-  // - the tool, location, menu and status bars report visible exactly when
-  //   the menu bar is asked for (every case of the table that asks for any
-  //   of them asks for it too), the scroll bars always;
+  // - before 2.54 the tool, location, menu and status bars report visible
+  //   exactly when the menu bar is asked for (every case of the table that
+  //   asks for any of them asks for it too), the scroll bars always; from
+  //   2.54 on every bar is hidden in a pop-up, as in the other engines;
   // - moveTo lands exactly across, but is held so that the window stays on
   //   the screen (a 768-pixel window on a 1080-pixel screen tops out at 312);
   // - it keeps a page left by navigation in its back/forward cache, so no
   //   unload event fires and an onUnload snippet never runs.
   webkit: {
-    popup(seen, { features, sizes, centred }) {
-      assert.deepEqual(seen.bars, [...Array(4).fill(features.menubar), true], 'bars as WebKitGTK shows them');
+    popup(seen, { features, isPopup, sizes, centred, version }) {
+      const barsHidden = versionAtLeast(version, [2, 54]);
+      assert.deepEqual(seen.bars, barsHidden ? Array(5).fill(!isPopup) : [...Array(4).fill(features.menubar), true],
+        `bars as WebKitGTK ${version} shows them`);
       const asked = features.resizable ? sizes : { width: 1024, height: 768 };
       assert.deepEqual({ width: seen.outerWidth, height: seen.outerHeight }, asked, 'outer size');
       if (centred) {
@@ -237,6 +240,12 @@ const ENGINES = {
     blocked: { onLoad: false, unloadTyped: false, unloadClicked: false },
   },
 };
+
+// Whether a dotted version ("2.54.1") is at least the given [major, minor].
+function versionAtLeast(version, [major, minor]) {
+  const [have, haveMinor] = String(version).split('.').map(Number);
+  return have > major || (have === major && haveMinor >= minor);
+}
 
 const CASES = [
   { label: 'ordinary address', path: '/ordinary.html' },
@@ -281,7 +290,7 @@ async function visitAndSettle(browser, visit, expectPopup) {
   return { windows: (await browser.windowCount()) - 1, reported: server.popupWindows() };
 }
 
-function checkOnePopup(engine, settings, lines, result) {
+function checkOnePopup(engine, settings, lines, result, version) {
   assert.equal(result.windows, 1, 'exactly one pop-up');
   // The server sees the address up to its fragment; the pop-up, all of it.
   assert.deepEqual(server.requests, [settings.path.split('#')[0]], 'the server got the address typed');
@@ -293,7 +302,7 @@ function checkOnePopup(engine, settings, lines, result) {
   const sizes = writtenSizes(lines);
   const features = featureFlags(settings);
   ENGINES[engine].popup(seen, { features, isPopup: asksForPopup(features), sizes,
-    centred: settings.center ? centredPosition(lines) : null });
+    centred: settings.center ? centredPosition(lines) : null, version });
 }
 
 function checkOpenCall(settings, opened) {
@@ -342,7 +351,7 @@ for (const engine of chosen) {
             const result = await visitAndSettle(browser, () => browser.goto(page), true);
             assert.deepEqual(server.errors, [], 'no script error on the page');
             checkOpenCall(settings, true);
-            checkOnePopup(engine, settings, lines, result);
+            checkOnePopup(engine, settings, lines, result, browser.version);
             if (expect.reportsFeatures) {
               const [opened] = browser.reportedOpens();
               assert.deepEqual([...opened.windowFeatures].sort(), expectedReportedFeatures(settings, writtenSizes(lines)));
@@ -360,7 +369,7 @@ for (const engine of chosen) {
           }, true);
           assert.deepEqual(server.errors, [], 'no script error on the page');
           checkOpenCall(settings, true);
-          checkOnePopup(engine, settings, lines, result);
+          checkOnePopup(engine, settings, lines, result, browser.version);
         } finally {
           await leaveThePage(browser);
         }

@@ -23,7 +23,9 @@ echo "contents: $(wc -l <"$scratch/packaged") files, the same as the install rul
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for needed in libqt6widgets6 libicu72 fonts-dejavu-core fonts-dejavu-extra qt6-wayland; do
+# ICU's package carries its version in its name (libicu72 on Debian 12,
+# libicu76 on 13): any one of them.
+for needed in libqt6widgets6 'libicu[0-9][0-9]*' fonts-dejavu-core fonts-dejavu-extra qt6-wayland; do
   echo "$depends" | grep -q "$needed" || fail "Depends lacks $needed"
 done
 

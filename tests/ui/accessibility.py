@@ -49,8 +49,10 @@ if not check(app is not None, "the program is on the accessibility bus as Velmor
     sys.exit(1)
 
 
+# Roles are compared by their constant: at-spi2 renames them between
+# releases ("push button" in 2.46 is "button" in 2.56).
 def find(role, name):
-    return pyatspi.findDescendant(app, lambda node: node is not None and node.getRoleName() == role and node.name == name)
+    return pyatspi.findDescendant(app, lambda node: node is not None and node.getRole() == role and node.name == name)
 
 
 def node(role, name):
@@ -76,44 +78,44 @@ def text_of(found):
 
 
 # The settings window: every control by role and spoken name.
-generate = node("push button", "Generate Code")
-quit_button = node("push button", "Quit")
+generate = node(pyatspi.ROLE_PUSH_BUTTON, "Generate Code")
+quit_button = node(pyatspi.ROLE_PUSH_BUTTON, "Quit")
 check(wait_until(lambda: has(generate, pyatspi.STATE_FOCUSED)), "the focus starts on Generate Code")
 # Enter presses only the focused button: Qt marks that one as the default
 # while it has the focus, and no other.
 check(not has(quit_button, pyatspi.STATE_IS_DEFAULT), "'Quit', without the focus, is not a default button")
-node("image", "Velmora pop-up window code")
-first_page = node("filler", "Settings 1")
+node(pyatspi.ROLE_IMAGE, "Velmora pop-up window code")
+first_page = node(pyatspi.ROLE_FILLER, "Settings 1")
 check(first_page.description == "popUp Checkbox Settings (Check the box for yes)",
       "the first page is described by its frame's caption")
-node("filler", "Settings 2")
+node(pyatspi.ROLE_FILLER, "Settings 2")
 
 CHECK_BOXES = ["Toolbar", "Location Bar", "Scrollbars", "Resizeable", "Menu Bar", "Status Bar",
                "Center the Window", "Open popup on Load"]
 for name in CHECK_BOXES:
-    box = node("check box", name)
+    box = node(pyatspi.ROLE_CHECK_BOX, name)
     check(not has(box, pyatspi.STATE_CHECKED), f"'{name}' is clear")
 
 # Each edit's name, and its label's visible caption.
 EDITS = {"File to Open": "File to Open >>", "Function Name": "Function Name >>",
          "popUp Width in Pixels": "popUp  Width in Pixels >>", "popUp Height in Pixels": "popUp Height in Pixels >>"}
 for name, caption in EDITS.items():
-    edit = node("text", name)
+    edit = node(pyatspi.ROLE_TEXT, name)
     labels = [relation.getTarget(0) for relation in edit.getRelationSet()
               if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY]
     # A screen reader speaks the label's name: the caption without its arrows.
-    check((name, "label") in [(label.name, label.getRoleName()) for label in labels],
+    check((name, pyatspi.ROLE_LABEL) in [(label.name, label.getRole()) for label in labels],
           f"'{name}' is labelled by '{caption}', named '{name}'")
     check(has(edit, pyatspi.STATE_EDITABLE), f"'{name}' is editable")
 
-default_address = text_of(node("text", "File to Open"))
+default_address = text_of(node(pyatspi.ROLE_TEXT, "File to Open"))
 
 # "Generate Code", then the output window.
 act(generate, "Press")
-memo = node("text", "Generated code")
-select_all = node("push button", "Select All")
-copy = node("push button", "Copy")
-node("push button", "Close")
+memo = node(pyatspi.ROLE_TEXT, "Generated code")
+select_all = node(pyatspi.ROLE_PUSH_BUTTON, "Select All")
+copy = node(pyatspi.ROLE_PUSH_BUTTON, "Copy")
+node(pyatspi.ROLE_PUSH_BUTTON, "Close")
 snippet = wait_until(lambda: text_of(memo))
 check(snippet.endswith(f"<BODY onUnload=\"popUp('{default_address}')\">") and snippet.count("\n") == 11,
       "the output window holds the twelve lines of the snippet")
@@ -141,7 +143,7 @@ def answers_inside(text, whole, query, may_refuse=False):
     return None
 
 
-for control in [node("text", name) for name in EDITS] + [memo]:
+for control in [node(pyatspi.ROLE_TEXT, name) for name in EDITS] + [memo]:
     text = control.queryText()
     whole = text_of(control)
     length = text.characterCount
@@ -199,11 +201,11 @@ def generated_as(expected):
 def set_control(name, value):
     """Sets a check box or an edit; returns what puts it back."""
     if value is None:
-        box = find("check box", name)
+        box = find(pyatspi.ROLE_CHECK_BOX, name)
         act(box, "Toggle")
         wait_until(lambda: has(box, pyatspi.STATE_CHECKED), 3)
         return lambda: act(box, "Toggle")
-    edit = find("text", name)
+    edit = find(pyatspi.ROLE_TEXT, name)
     before = text_of(edit)
     edit.queryEditableText().setTextContents(value)
     wait_until(lambda: text_of(edit) == value, 3)

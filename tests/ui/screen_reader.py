@@ -56,7 +56,7 @@ def answers(name):
     """The program still answers: the edit's text comes back over AT-SPI."""
     app = application()
     edit = app and pyatspi.findDescendant(app, lambda node: node is not None and node.name == name
-                                          and node.getRoleName() == "text")
+                                          and node.getRole() == pyatspi.ROLE_TEXT)
     return edit is not None and edit.queryText().characterCount >= 0
 
 

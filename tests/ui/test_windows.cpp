@@ -204,16 +204,39 @@ void WindowsTest::enterPressesOnlyTheFocusedButton()
     QCOMPARE(clicks.count(), 2);
 }
 
+namespace {
+
+// The control that the Tab key reaches from the focused one. Qt may keep
+// pages and labels between the stops in its raw focus chain; only the
+// stops a key press reaches count.
+QWidget *afterTab(QWidget *from)
+{
+    from->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(from, Qt::Key_Tab);
+    return Form1->focusWidget();
+}
+
+} // namespace
+
+// Tab goes from the buttons to the tab bar and into the page shown; through
+// the second page it goes address, height, width, name, then back to
+// "Generate Code".
 void WindowsTest::secondPageTabsThroughAddressHeightWidthName()
 {
+    auto *pages = control<QTabWidget>(Form1, "PageControl1");
+    QCOMPARE(afterTab(control(Form1, "Button1")), control(Form1, "Button2"));
+    QCOMPARE(afterTab(control(Form1, "Button2")), pages->tabBar());
+    QCOMPARE(afterTab(pages->tabBar()), control(Form1, "CheckBox1"));
+    QCOMPARE(afterTab(control(Form1, "CheckBox8")), control(Form1, "Button1"));
+    pages->setCurrentIndex(1);
+    QCOMPARE(afterTab(pages->tabBar()), edit("Edit1"));
     QWidget *at = edit("Edit1");
     for (const char *next : {"Edit2", "Edit3", "Edit4"}) {
-        at = at->nextInFocusChain();
+        at = afterTab(at);
         QCOMPARE(at, edit(next));
     }
-    QWidget *first = control(Form1, "Button1");
-    QCOMPARE(first->nextInFocusChain(), control(Form1, "Button2"));
-    QCOMPARE(control(Form1, "CheckBox8")->nextInFocusChain(), edit("Edit1"));
+    QCOMPARE(afterTab(edit("Edit4")), control(Form1, "Button1"));
+    pages->setCurrentIndex(0);
 }
 
 void WindowsTest::defaultsGiveTheWorkedExample()
