@@ -36,7 +36,7 @@ void TForm2::appendLines(const std::vector<std::string> &lines)
 void TForm2::Button1Click()
 {
     Memo1->setFocus();
-    Memo1->selectAll();
+    Memo1->selectWholeText();
 }
 
 // "Copy": the selection, or the whole text when nothing is selected.

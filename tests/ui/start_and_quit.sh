@@ -64,6 +64,13 @@ output=$(timeout 10 xdotool search --sync --onlyvisible --name '^Cut and Paste w
 # and quit while it is still visible.
 xdotool windowmove "$output" 0 0
 sleep 0.3
+# "Select All" (352,320, 75x25) offers the whole snippet as the primary
+# selection, for a middle-click paste, as a selection made by hand is.
+xdotool mousemove --window "$output" 389 332 click 1
+sleep 0.3
+primary=$(timeout 5 xclip -o -selection primary 2>/dev/null)
+[ "$(printf '%s\n' "$primary" | wc -l)" -eq 12 ] && printf '%s' "$primary" | tail -n 1 | grep -q '^<BODY onUnload=' ||
+  fail "Select All left the primary selection as '$(printf '%s' "$primary" | head -c 80)'"
 xdotool mousemove --window "$window" 228 252 click 1
 status=124
 for _ in $(seq 1 100); do

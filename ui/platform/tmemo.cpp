@@ -1,6 +1,8 @@
 #include "tmemo.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QResizeEvent>
 #include <QTextBlock>
@@ -24,6 +26,14 @@ TMemo::TMemo(QWidget *parent)
 QString TMemo::selectedPlainText() const { return withLineBreaks(textCursor().selectedText()); }
 
 QString TMemo::wholePlainText() const { return withLineBreaks(document()->toRawText()); }
+
+void TMemo::selectWholeText()
+{
+    selectAll();
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (clipboard->supportsSelection())
+        clipboard->setText(selectedPlainText(), QClipboard::Selection);
+}
 
 void TMemo::applySize()
 {

@@ -14,6 +14,10 @@ public:
     QString selectedPlainText() const;
     QString wholePlainText() const;
 
+    // Selects the whole text and, where the window system has a primary
+    // selection (X11), offers it there too, as a selection made by hand is.
+    void selectWholeText();
+
     // Applies the current size now rather than at the first show, so that
     // text appended before then is laid out once, at its final width.
     void applySize();
