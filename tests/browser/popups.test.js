@@ -214,19 +214,20 @@ const ENGINES = {
   //   the window's outer size: with its bars shown they take 38 of the
   //   pixels asked for (600x300 gives 600x262 inside); a pop-up that is not
   //   resizable keeps MiniBrowser's own 1024x768, whatever is asked;
-  // - before 2.54 the tool, location, menu and status bars report visible
-  //   exactly when the menu bar is asked for (every case of the table that
-  //   asks for any of them asks for it too), the scroll bars always; from
-  //   2.54 on every bar is hidden in a pop-up, as in the other engines;
+  // - the bars a pop-up reports visible depend on the version: 2.50 reports
+  //   the tool, location, menu and status bars visible exactly when the
+  //   menu bar is asked for; 2.52 the tool and location bars when either of
+  //   them is asked for, the menu and status bars when the menu bar is
+  //   (every case of the table that asks for the status bar asks for the
+  //   menu bar too); both report the scroll bars always; from 2.54 on every
+  //   bar is hidden in a pop-up, as in the other engines;
   // - moveTo lands exactly across, but is held so that the window stays on
   //   the screen (a 768-pixel window on a 1080-pixel screen tops out at 312);
   // - it keeps a page left by navigation in its back/forward cache, so no
   //   unload event fires and an onUnload snippet never runs.
   webkit: {
     popup(seen, { features, isPopup, sizes, centred, version }) {
-      const barsHidden = versionAtLeast(version, [2, 54]);
-      assert.deepEqual(seen.bars, barsHidden ? Array(5).fill(!isPopup) : [...Array(4).fill(features.menubar), true],
-        `bars as WebKitGTK ${version} shows them`);
+      assert.deepEqual(seen.bars, webKitBars(version, features, isPopup), `bars as WebKitGTK ${version} shows them`);
       const asked = features.resizable ? sizes : { width: 1024, height: 768 };
       assert.deepEqual({ width: seen.outerWidth, height: seen.outerHeight }, asked, 'outer size');
       if (centred) {
@@ -245,6 +246,17 @@ const ENGINES = {
 function versionAtLeast(version, [major, minor]) {
   const [have, haveMinor] = String(version).split('.').map(Number);
   return have > major || (have === major && haveMinor >= minor);
+}
+
+// The bars [tool, location, menu, status, scroll] a WebKitGTK pop-up
+// reports visible, by the engine's version (ENGINES.webkit above).
+function webKitBars(version, f, isPopup) {
+  if (versionAtLeast(version, [2, 54])) return Array(5).fill(!isPopup);
+  if (versionAtLeast(version, [2, 52])) {
+    const toolbars = f.toolbar || f.location;
+    return [toolbars, toolbars, f.menubar, f.menubar, true];
+  }
+  return [...Array(4).fill(f.menubar), true];
 }
 
 const CASES = [

@@ -3,8 +3,17 @@
 with xdotool, what Orca says compared with a table, step by step.
 
 Run by on_accessibility_bus.sh --screen-reader, which starts Orca, then the
-program, and passes Orca's debug log as ORCA_LOG. Orca's key echo ("tab",
-"left control") is left out of the comparison.
+program, and passes Orca's debug log as ORCA_LOG.
+
+Orca's releases word the same things differently (Orca 43 on Debian 12 says
+"Quit push button." and echoes "tab " with a blank, Orca 48 on Debian 13
+"Quit button." and "tab"; the newer one speaks the focused page tab where
+the older one speaks the tab list, and may leave out what the older one says
+of a selection as it changes). Each step therefore lists what Orca must say,
+in that order, compared after wording is made alike (no final period, a
+button is a button, the tab list is named by its tab); the key echo is left
+out, and nothing Orca says may hold the captions' arrows or an unnamed
+layered pane.
 """
 import os
 import re
@@ -26,11 +35,24 @@ def check(holds, what):
     return holds
 
 
+KEY_ECHO = {"tab", "space", "return", "left control", "left shift", "end", "left", "right"}
+
+
+def alike(text):
+    text = text.strip().removesuffix(".")
+    return text.replace("push button", "button").replace("page tab list", "page tab")
+
+
 def utterances():
     with open(os.environ["ORCA_LOG"], errors="replace") as log:
-        spoken = [match.group(1) for match in map(UTTERANCE.search, log) if match]
-    # Key echo ends in a blank; the settings' own texts never do.
-    return [text for text in spoken if not text.endswith(" ")]
+        spoken = [alike(match.group(1)) for match in map(UTTERANCE.search, log) if match]
+    return [text for text in spoken if text not in KEY_ECHO]
+
+
+def in_order(required, said):
+    """Whether said holds every required utterance, in the same order."""
+    rest = iter(said)
+    return all(any(text == wanted for text in rest) for wanted in required)
 
 
 def settled(seconds=8.0, quiet=0.6):
@@ -64,15 +86,18 @@ def step(keys, expected):
     before = len(settled())
     subprocess.run(["xdotool", "key", "--delay", "80", *keys.split()], check=True)
     said = settled()[before:]
-    check(said == expected, f"{keys}: Orca says {said!r}" + ("" if said == expected else f", not {expected!r}"))
+    required = [alike(text) for text in expected]
+    noise = [text for text in said if ">>" in text or text == "layered pane"]
+    holds = in_order(required, said) and not noise
+    check(holds, f"{keys}: Orca says {said!r}" + ("" if holds else f", not {required!r} in that order"))
 
 
 ADDRESS = "http://www.example.com/popup.html"
 
 
 def entering_edit(name, value, group=None):
-    """An edit entered with Tab: its whole text selected, then spoken."""
-    return [value, "selected"] + ([f"{group} panel."] if group else []) + [f"{name} text.", f"{value} selected."]
+    """An edit entered with Tab: its name, then its whole text, selected."""
+    return ([f"{group} panel."] if group else []) + [f"{name} text.", f"{value} selected."]
 
 
 def word_navigation(last_word):
@@ -113,8 +138,7 @@ STEPS = [
 ]
 
 started = settled(20.0)
-check(started[-2:] == ["Velmora.", "Generate Code push button."],
-      f"at start Orca says {started[-2:]!r}")
+check(in_order(["Velmora", "Generate Code button"], started), f"at start Orca says {started[-2:]!r}")
 for keys, expected in STEPS:
     step(keys, expected)
     if keys in ("ctrl+Left", "ctrl+Right"):
