@@ -18,22 +18,14 @@ layered pane.
 import os
 import re
 import subprocess
-import sys
 import time
 
 import pyatspi
 
+from atspi_session import application, check, finish
+
 # Each utterance is quoted, then followed by its voice's settings.
 UTTERANCE = re.compile(r"SPEECH OUTPUT: '(.*?)'\s*(\{[^{}]*\})?\s*$")
-failures = []
-
-
-def check(holds, what):
-    print(("ok: " if holds else "FAIL: ") + what, flush=True)
-    if not holds:
-        failures.append(what)
-    return holds
-
 
 KEY_ECHO = {"tab", "space", "return", "left control", "left shift", "end", "left", "right"}
 
@@ -69,11 +61,6 @@ def settled(seconds=8.0, quiet=0.6):
     return last
 
 
-def application():
-    desktop = pyatspi.Registry.getDesktop(0)
-    return next((app for app in desktop if app is not None and app.name == "Velmora"), None)
-
-
 def answers(name):
     """The program still answers: the edit's text comes back over AT-SPI."""
     app = application()
@@ -82,11 +69,21 @@ def answers(name):
     return edit is not None and edit.queryText().characterCount >= 0
 
 
+def said_after(before, required, seconds=15.0):
+    """What Orca says from utterance number before on: once it has said all
+    that is required (or the time is up), and then been quiet a while, so
+    that a slow Orca's words land in the step that caused them."""
+    deadline = time.monotonic() + seconds
+    while not in_order(required, utterances()[before:]) and time.monotonic() < deadline:
+        time.sleep(0.1)
+    return settled()[before:]
+
+
 def step(keys, expected):
     before = len(settled())
     subprocess.run(["xdotool", "key", "--delay", "80", *keys.split()], check=True)
-    said = settled()[before:]
     required = [alike(text) for text in expected]
+    said = said_after(before, required)
     noise = [text for text in said if ">>" in text or text == "layered pane"]
     holds = in_order(required, said) and not noise
     check(holds, f"{keys}: Orca says {said!r}" + ("" if holds else f", not {required!r} in that order"))
@@ -137,12 +134,11 @@ STEPS = [
     ("Tab", ["Close push button."]),
 ]
 
-started = settled(20.0)
-check(in_order(["Velmora", "Generate Code button"], started), f"at start Orca says {started[-2:]!r}")
+started = said_after(0, ["Velmora", "Generate Code button"], 30.0)
+check(in_order(["Velmora", "Generate Code button"], started), f"at start Orca says {started!r}")
 for keys, expected in STEPS:
     step(keys, expected)
     if keys in ("ctrl+Left", "ctrl+Right"):
         check(answers("File to Open"), f"{keys}: the program still answers")
 
-print(f"{len(failures)} failed" if failures else "all held", flush=True)
-sys.exit(1 if failures else 0)
+finish()
