@@ -47,6 +47,12 @@ for _ in $(seq 1 300); do wm_running && break; sleep 0.1; done
 wm_running || fail "openbox did not start"
 
 start_screen_reader() {
+  # Orca refuses to start beside another Orca of the same user (a blind
+  # developer's own): the test steps aside rather than replace it.
+  if pgrep -u "$(id -u)" -x orca >/dev/null; then
+    echo "SKIP: Orca already runs for this user"
+    exit 77
+  fi
   printf 'default_driver=null\n' >"$HOME/.libao"
   mkdir -p "$scratch/speechd" "$XDG_RUNTIME_DIR/speech-dispatcher"
   printf '%s\n' 'AddModule "dummy" "sd_dummy" ""' 'DefaultModule dummy' 'LogDir "'"$scratch"'/speechd"' \
