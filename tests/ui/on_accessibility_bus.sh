@@ -83,6 +83,10 @@ pids="$program_pid $pids"
 
 timeout 120 /usr/bin/python3 "$test_script"
 status=$?
-kill -0 "$program_pid" 2>/dev/null || { echo "FAIL: the program ended during the test"; status=1; }
+if ! kill -0 "$program_pid" 2>/dev/null; then
+  wait "$program_pid"
+  echo "FAIL: the program ended during the test, with exit status $?"
+  status=1
+fi
 [ "$status" -eq 0 ] || { echo "--- program and services output"; cat "$scratch/program.log" "$scratch/services.log"; }
 exit "$status"

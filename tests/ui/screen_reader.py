@@ -79,9 +79,26 @@ def said_after(before, required, seconds=15.0):
     return settled()[before:]
 
 
+def press(keys):
+    """Presses each key of keys in turn; a chord such as ctrl+Left holds its
+    modifier a moment before and after, so that a busy Orca, which follows
+    the modifiers from its own key events, sees it down."""
+    for chord in keys.split():
+        *modifiers, key = chord.split("+")
+        for modifier in modifiers:
+            subprocess.run(["xdotool", "keydown", modifier], check=True)
+        if modifiers:
+            time.sleep(0.2)
+        subprocess.run(["xdotool", "key", key], check=True)
+        if modifiers:
+            time.sleep(0.2)
+        for modifier in reversed(modifiers):
+            subprocess.run(["xdotool", "keyup", modifier], check=True)
+
+
 def step(keys, expected):
     before = len(settled())
-    subprocess.run(["xdotool", "key", "--delay", "80", *keys.split()], check=True)
+    press(keys)
     required = [alike(text) for text in expected]
     said = said_after(before, required)
     noise = [text for text in said if ">>" in text or text == "layered pane"]
