@@ -383,7 +383,7 @@ for (const engine of chosen) {
           checkOpenCall(settings, true);
           checkOnePopup(engine, settings, lines, result, browser.version);
         } finally {
-          await leaveThePage(browser);
+          await leaveThePage(browser, !(settings.onLoad ?? true) && expect.unload === 'opens');
         }
       });
     }
@@ -428,9 +428,14 @@ for (const engine of chosen) {
 }
 
 // Ends a case: leaves the test page, whose unload handler may still run, and
-// closes every pop-up, so that the next case starts from nothing.
-async function leaveThePage(browser) {
+// closes every pop-up, so that the next case starts from nothing. Where the
+// leaving opens one more pop-up (an onUnload page, in an engine that opens
+// pop-ups on unload), that pop-up's report is awaited first, so that it
+// cannot land in the next case.
+async function leaveThePage(browser, unloadOpens = false) {
+  const reported = server.popupWindows().length;
   await browser.goto(server.origin + LEAVE);
+  if (unloadOpens) await waitFor(() => server.popupWindows().length > reported, 8000);
   await sleep(100);
   await browser.closePopups();
 }
