@@ -33,17 +33,26 @@ wait_for_content() { for _ in $(seq 1 100); do [ -s "$1" ] && return 0; sleep 0.
 fail() { cat "$scratch/services.log"; echo "FAIL: $1"; exit 1; }
 
 [ -n "${DISPLAY:-}" ] || { echo "FAIL: no X server (run under xvfb-run)"; exit 1; }
+# The X server may still be coming up (or the last test's going away):
+# go on once it answers.
+for _ in $(seq 1 100); do xprop -root >/dev/null 2>&1 && break; sleep 0.1; done
+xprop -root >/dev/null 2>&1 || { echo "FAIL: the X server at $DISPLAY does not answer"; exit 1; }
 
 start dbus-daemon --session --nofork --print-address=3 3>"$scratch/bus"
 wait_for_content "$scratch/bus" || fail "the session bus did not start"
 DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$scratch/bus")
 export DBUS_SESSION_BUS_ADDRESS
 start /usr/libexec/at-spi-bus-launcher --launch-immediately
-start openbox --sm-disable
 # The program starts once the window manager runs, so that it manages and
-# activates the program's windows from the first.
+# activates the program's windows from the first. openbox is started again
+# if it gave up on a display that was not ready.
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-for _ in $(seq 1 300); do wm_running && break; sleep 0.1; done
+for _attempt in 1 2 3; do
+  start openbox --sm-disable
+  openbox_pid=${pids%% *}
+  for _ in $(seq 1 100); do wm_running && break; kill -0 "$openbox_pid" 2>/dev/null || break; sleep 0.1; done
+  wm_running && break
+done
 wm_running || fail "openbox did not start"
 
 start_screen_reader() {
