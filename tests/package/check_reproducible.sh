@@ -19,7 +19,8 @@ if ! git -C "$source" rev-parse --git-dir >/dev/null 2>&1; then
   exit 77
 fi
 
-# tree NAME [faketime offset]: the program, its documents and its package.
+# package_in TREE COMMAND...: configures, builds and packs in TREE, each step
+# run through COMMAND (env, or faketime with its offset); prints the package.
 package_in() {
   tree="$scratch/$1"
   shift

@@ -106,7 +106,7 @@ GRANULARITIES = [pyatspi.TEXT_GRANULARITY_CHAR, pyatspi.TEXT_GRANULARITY_WORD, p
                  pyatspi.TEXT_GRANULARITY_LINE, pyatspi.TEXT_GRANULARITY_PARAGRAPH]
 
 
-def answers_inside(text, whole, query, may_refuse=False):
+def answers_inside(whole, query, may_refuse=False):
     started = time.monotonic()
     try:
         piece, start, end = query()
@@ -126,13 +126,13 @@ for control in [node(pyatspi.ROLE_TEXT, name) for name in EDITS] + [memo]:
     for offset in sorted({0, 1, length - 1, length} - {-1}):
         for boundary in BOUNDARIES:
             for query in (text.getTextBeforeOffset, text.getTextAtOffset, text.getTextAfterOffset):
-                problem = answers_inside(text, whole, lambda: query(offset, boundary))
+                problem = answers_inside(whole, lambda: query(offset, boundary))
                 if problem:
                     wrong.append(f"{query.__name__}({offset}, {boundary}): {problem}")
         for granularity in GRANULARITIES:
             # Qt 6.4 does not offer GetStringAtOffset and says so at once;
             # readers then ask GetTextAtOffset, checked above.
-            problem = answers_inside(text, whole, lambda: text.getStringAtOffset(offset, granularity), True)
+            problem = answers_inside(whole, lambda: text.getStringAtOffset(offset, granularity), True)
             if problem:
                 wrong.append(f"getStringAtOffset({offset}, {granularity}): {problem}")
     check(not wrong, f"'{control.name}' answers every text query at every offset" + "".join(

@@ -1,5 +1,6 @@
 #include "tedit.h"
 
+#include "accessiblefactory.h"
 #include "teditaccessible.h"
 
 namespace {
@@ -16,6 +17,5 @@ QAccessibleInterface *editAccessible(const QString &className, QObject *object)
 TEdit::TEdit(QWidget *parent)
     : QLineEdit(parent)
 {
-    static const bool factoryInstalled = (QAccessible::installFactory(editAccessible), true);
-    Q_UNUSED(factoryInstalled);
+    installAccessibleFactoryOnce<editAccessible>();
 }

@@ -1,5 +1,7 @@
 #include "timage.h"
 
+#include "accessiblefactory.h"
+
 #include <QAccessibleWidget>
 #include <QImageReader>
 #include <QPainter>
@@ -19,8 +21,7 @@ QAccessibleInterface *pictureAccessible(const QString &className, QObject *objec
 TImage::TImage(QWidget *parent)
     : QWidget(parent)
 {
-    static const bool factoryInstalled = (QAccessible::installFactory(pictureAccessible), true);
-    Q_UNUSED(factoryInstalled);
+    installAccessibleFactoryOnce<pictureAccessible>();
 }
 
 void TImage::setPicture(const QString &path)

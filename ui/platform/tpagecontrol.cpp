@@ -1,5 +1,7 @@
 #include "tpagecontrol.h"
 
+#include "accessiblefactory.h"
+
 #include <QAccessibleWidget>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -41,8 +43,7 @@ QAccessibleInterface *pageStackAccessible(const QString &className, QObject *obj
 TPageControl::TPageControl(QWidget *parent)
     : QTabWidget(parent)
 {
-    static const bool factoryInstalled = (QAccessible::installFactory(pageStackAccessible), true);
-    Q_UNUSED(factoryInstalled);
+    installAccessibleFactoryOnce<pageStackAccessible>();
     setTabBar(new FixedWidthTabBar(this));
 }
 
