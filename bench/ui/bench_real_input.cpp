@@ -1,0 +1,431 @@
+// Large addresses through real X input, as a person would give them: the
+// address pasted from the CLIPBOARD with Ctrl+V, a bare Shift and Ctrl, a
+// caret movement, a typed key, "Generate Code", "Select All" and "Copy" with
+// another program reading the CLIPBOARD back; idle CPU with each window in
+// front and the peak RSS after Generate. Each step ends when the program has
+// answered two _NET_WM_PING messages in turn: the first comes back once the
+// input is handled, the second once the repaint it asked for is done.
+// Every round starts the programs afresh; with two programs, they alternate.
+// Run under an X server without a window manager (xvfb-run).
+// Usage: bench_real_input PROGRAM [OTHER_PROGRAM]
+// Environment: SIZES (KiB, default "64 1024 2048 16384"), ROUNDS (5),
+// ROUNDS_16M (1), IDLE_SECONDS (10).
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+[[noreturn]] void fail(const std::string &message)
+{
+    std::fprintf(stderr, "bench_real_input: %s\n", message.c_str());
+    std::exit(1);
+}
+
+// Where the forms put their buttons, from each window's top-left corner.
+struct Point {
+    int x, y;
+};
+constexpr Point generateButton{84, 252};
+constexpr Point selectAllButton{389, 332};
+constexpr Point copyButton{485, 332};
+
+class Display {
+public:
+    Display()
+        : x_(xcb_connect(nullptr, nullptr))
+    {
+        if (xcb_connection_has_error(x_))
+            fail("no X server");
+        screen_ = xcb_setup_roots_iterator(xcb_get_setup(x_)).data;
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(x_, screen_->root, XCB_CW_EVENT_MASK, &mask);
+        protocols_ = atom("WM_PROTOCOLS");
+        ping_ = atom("_NET_WM_PING");
+        loadKeyboardMap();
+    }
+    ~Display() { xcb_disconnect(x_); }
+    Display(const Display &) = delete;
+    Display &operator=(const Display &) = delete;
+
+    // The next top-level window mapped, or 0 after the timeout.
+    xcb_window_t waitForMap(double timeoutSeconds)
+    {
+        const Clock::time_point start = Clock::now();
+        while (secondsSince(start) < timeoutSeconds) {
+            while (xcb_generic_event_t *event = xcb_poll_for_event(x_)) {
+                xcb_window_t mapped = 0;
+                if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY)
+                    mapped = reinterpret_cast<xcb_map_notify_event_t *>(event)->window;
+                std::free(event);
+                if (mapped)
+                    return mapped;
+            }
+            usleep(100);
+        }
+        return 0;
+    }
+
+    // Sends one ping and waits for its answer; false on timeout.
+    bool ping(xcb_window_t window, double timeoutSeconds = 600)
+    {
+        const uint32_t token = ++pings_;
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = protocols_;
+        message.data.data32[0] = ping_;
+        message.data.data32[1] = token;
+        message.data.data32[2] = window;
+        xcb_send_event(x_, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&message));
+        xcb_flush(x_);
+        const Clock::time_point start = Clock::now();
+        while (secondsSince(start) < timeoutSeconds) {
+            xcb_generic_event_t *event = xcb_poll_for_event(x_);
+            if (!event) {
+                usleep(50);
+                continue;
+            }
+            bool answered = false;
+            if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+                const auto *reply = reinterpret_cast<xcb_client_message_event_t *>(event);
+                answered = reply->data.data32[0] == ping_ && reply->data.data32[1] == token;
+            }
+            std::free(event);
+            if (answered)
+                return true;
+        }
+        return false;
+    }
+
+    // Input handled, then the repaint it caused.
+    void settle(xcb_window_t window)
+    {
+        if (!ping(window) || !ping(window))
+            fail("the program stopped answering");
+    }
+
+    void focus(xcb_window_t window)
+    {
+        xcb_set_input_focus(x_, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
+        xcb_flush(x_);
+    }
+
+    void key(xcb_keysym_t keysym, bool press)
+    {
+        xcb_test_fake_input(
+            x_, press ? XCB_KEY_PRESS : XCB_KEY_RELEASE, keycode(keysym), XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_flush(x_);
+    }
+
+    void tap(xcb_keysym_t keysym)
+    {
+        key(keysym, true);
+        key(keysym, false);
+    }
+
+    void chord(xcb_keysym_t modifier, xcb_keysym_t keysym)
+    {
+        key(modifier, true);
+        tap(keysym);
+        key(modifier, false);
+    }
+
+    void click(xcb_window_t window, Point at)
+    {
+        auto *origin =
+            xcb_translate_coordinates_reply(x_, xcb_translate_coordinates(x_, window, screen_->root, 0, 0), nullptr);
+        if (!origin)
+            fail("window gone");
+        xcb_test_fake_input(x_, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, screen_->root,
+            static_cast<int16_t>(origin->dst_x + at.x), static_cast<int16_t>(origin->dst_y + at.y), 0);
+        std::free(origin);
+        xcb_test_fake_input(x_, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(x_, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_flush(x_);
+    }
+
+private:
+    xcb_atom_t atom(const char *name)
+    {
+        auto *reply =
+            xcb_intern_atom_reply(x_, xcb_intern_atom(x_, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+        const xcb_atom_t result = reply ? reply->atom : XCB_NONE;
+        std::free(reply);
+        return result;
+    }
+
+    void loadKeyboardMap()
+    {
+        const xcb_setup_t *setup = xcb_get_setup(x_);
+        const uint8_t count = static_cast<uint8_t>(setup->max_keycode - setup->min_keycode + 1);
+        auto *reply =
+            xcb_get_keyboard_mapping_reply(x_, xcb_get_keyboard_mapping(x_, setup->min_keycode, count), nullptr);
+        if (!reply)
+            fail("no keyboard map");
+        const xcb_keysym_t *syms = xcb_get_keyboard_mapping_keysyms(reply);
+        for (int code = 0; code < count; ++code)
+            for (int level = 0; level < reply->keysyms_per_keycode; ++level) {
+                const xcb_keysym_t sym = syms[code * reply->keysyms_per_keycode + level];
+                if (sym && !keycodes_.count(sym))
+                    keycodes_[sym] = static_cast<uint8_t>(setup->min_keycode + code);
+            }
+        std::free(reply);
+    }
+
+    uint8_t keycode(xcb_keysym_t keysym) const
+    {
+        const auto found = keycodes_.find(keysym);
+        if (found == keycodes_.end())
+            fail("no key for a keysym");
+        return found->second;
+    }
+
+    xcb_connection_t *x_;
+    xcb_screen_t *screen_;
+    xcb_atom_t protocols_ = XCB_NONE, ping_ = XCB_NONE;
+    uint32_t pings_ = 0;
+    std::map<xcb_keysym_t, uint8_t> keycodes_;
+};
+
+// A child process, ended with SIGTERM when it goes out of scope.
+class Child {
+public:
+    explicit Child(const std::vector<std::string> &command, const char *stdinPath = nullptr)
+    {
+        pid_ = fork();
+        if (pid_ == 0) {
+            if (stdinPath && !std::freopen(stdinPath, "rb", stdin))
+                _exit(126);
+            if (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr))
+                _exit(126);
+            std::vector<char *> argv;
+            for (const std::string &word : command)
+                argv.push_back(const_cast<char *>(word.c_str()));
+            argv.push_back(nullptr);
+            execvp(argv[0], argv.data());
+            _exit(127);
+        }
+    }
+    ~Child()
+    {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+    Child(const Child &) = delete;
+    Child &operator=(const Child &) = delete;
+    pid_t pid() const { return pid_; }
+
+private:
+    pid_t pid_;
+};
+
+double cpuSecondsOf(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::string field;
+    double ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i)
+        if (i == 14 || i == 15)
+            ticks += std::stod(field);
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+long peakRssKiB(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
+    return 0;
+}
+
+double idleCpuShare(pid_t pid, double seconds)
+{
+    usleep(1000 * 1000); // past the repaints that follow the last step
+    const double before = cpuSecondsOf(pid);
+    usleep(static_cast<useconds_t>(seconds * 1e6));
+    return (cpuSecondsOf(pid) - before) / seconds;
+}
+
+// Another program reads the CLIPBOARD; returns the bytes it got.
+long clipboardBytes()
+{
+    FILE *reader = popen("xclip -o -selection clipboard", "r");
+    if (!reader)
+        fail("cannot run xclip");
+    std::vector<char> buffer(1 << 16);
+    long total = 0;
+    while (const size_t got = std::fread(buffer.data(), 1, buffer.size(), reader))
+        total += static_cast<long>(got);
+    pclose(reader);
+    return total;
+}
+
+std::string writeAddress(long bytes)
+{
+    const std::string path = "/tmp/bench_real_input_" + std::to_string(getpid()) + ".txt";
+    std::string address = "http://www.example.com/";
+    address.resize(static_cast<size_t>(bytes), 'a');
+    std::ofstream(path, std::ios::binary) << address;
+    return path;
+}
+
+// The steps in the order they are printed.
+const char *const steps[] = {"paste (Ctrl+V)", "Shift", "Ctrl", "caret Left", "typed key", "generate",
+    "select all + copy + read back", "idle, settings (CPU share)", "idle, output (CPU share)",
+    "peak RSS after generate (MiB)"};
+
+using Figures = std::map<std::string, double>;
+
+template <typename Step>
+double timed(Display &display, xcb_window_t window, Step step)
+{
+    const Clock::time_point start = Clock::now();
+    step();
+    display.settle(window);
+    return secondsSince(start);
+}
+
+Figures runProgram(Display &display, const std::string &program, const std::string &addressFile, long size, bool idle,
+    double idleSeconds)
+{
+    Figures f;
+    Child app({program});
+    const xcb_window_t settings = display.waitForMap(20);
+    if (!settings)
+        fail(program + " showed no window");
+    display.focus(settings);
+    display.settle(settings);
+    // Generate Code, Quit, the tab bar, the second page, the address field.
+    display.tap(XK_Tab);
+    display.tap(XK_Tab);
+    display.tap(XK_Right);
+    display.tap(XK_Tab);
+    display.settle(settings);
+
+    Child server({"xclip", "-quiet", "-selection", "clipboard", "-i"}, addressFile.c_str());
+    usleep(200 * 1000); // xclip owns the CLIPBOARD
+    f["paste (Ctrl+V)"] = timed(display, settings, [&] { display.chord(XK_Control_L, XK_v); });
+    f["Shift"] = timed(display, settings, [&] { display.tap(XK_Shift_L); });
+    f["Ctrl"] = timed(display, settings, [&] { display.tap(XK_Control_L); });
+    f["caret Left"] = timed(display, settings, [&] { display.tap(XK_Left); });
+    display.tap(XK_End);
+    display.settle(settings);
+    f["typed key"] = timed(display, settings, [&] { display.tap(XK_b); });
+    display.tap(XK_BackSpace);
+    display.settle(settings);
+    if (idle)
+        f["idle, settings (CPU share)"] = idleCpuShare(app.pid(), idleSeconds);
+
+    xcb_window_t output = 0;
+    const Clock::time_point start = Clock::now();
+    display.click(settings, generateButton);
+    output = display.waitForMap(600);
+    if (!output)
+        fail("no output window");
+    display.settle(output);
+    f["generate"] = secondsSince(start);
+    f["peak RSS after generate (MiB)"] = static_cast<double>(peakRssKiB(app.pid())) / 1024.0;
+
+    long pasted = 0;
+    f["select all + copy + read back"] = timed(display, output, [&] {
+        display.click(output, selectAllButton);
+        display.click(output, copyButton);
+        display.settle(output);
+        pasted = clipboardBytes();
+    });
+    if (pasted < size)
+        fail(program + ": the CLIPBOARD held " + std::to_string(pasted) + " bytes, fewer than the address");
+    if (idle)
+        f["idle, output (CPU share)"] = idleCpuShare(app.pid(), idleSeconds);
+    return f;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+std::vector<long> sizesKiB()
+{
+    const char *text = std::getenv("SIZES");
+    std::istringstream words(text ? text : "64 1024 2048 16384");
+    std::vector<long> sizes;
+    for (long size; words >> size;)
+        sizes.push_back(size);
+    return sizes;
+}
+
+int envInt(const char *name, int fallback)
+{
+    const char *text = std::getenv(name);
+    return text && std::atoi(text) > 0 ? std::atoi(text) : fallback;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s PROGRAM [OTHER_PROGRAM]\n", argv[0]);
+        return 2;
+    }
+    std::vector<std::string> programs(argv + 1, argv + std::min(argc, 3));
+    const double idleSeconds = envInt("IDLE_SECONDS", 10);
+    Display display;
+    for (const long kib : sizesKiB()) {
+        const long size = kib * 1024;
+        const std::string addressFile = writeAddress(size);
+        const int rounds = kib >= 16384 ? envInt("ROUNDS_16M", 1) : envInt("ROUNDS", 5);
+        std::vector<std::map<std::string, std::vector<double>>> samples(programs.size());
+        for (int round = 0; round < rounds; ++round)
+            for (size_t i = 0; i < programs.size(); ++i) {
+                const size_t p = (round % 2 == 0) ? i : programs.size() - 1 - i;
+                const Figures f = runProgram(display, programs[p], addressFile, size, round == 0, idleSeconds);
+                for (const auto &[step, value] : f)
+                    samples[p][step].push_back(value);
+            }
+        std::remove(addressFile.c_str());
+        std::printf("%ld KiB address, median of %d rounds (idle: first round)%s\n", kib, rounds,
+            programs.size() > 1 ? "; first program / second" : "");
+        for (const char *step : steps) {
+            const double first = median(samples[0][step]);
+            std::printf("  %-32s %10.4f", step, first);
+            if (programs.size() > 1) {
+                const double other = median(samples[1][step]);
+                std::printf(" | %10.4f", other);
+                if (other > 0)
+                    std::printf(" | %6.2f", first / other);
+            }
+            std::printf("\n");
+        }
+        std::fflush(stdout);
+    }
+    return 0;
+}
