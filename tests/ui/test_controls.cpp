@@ -16,11 +16,13 @@ struct EditState {
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool readOnly = false;
     QString placeholder;
+    QFont font;
 };
 
 void apply(QLineEdit &edit, const EditState &state)
 {
     edit.resize(153, 21);
+    edit.setFont(state.font);
     edit.setMaxLength(std::numeric_limits<int>::max());
     edit.setAlignment(state.alignment);
     edit.setReadOnly(state.readOnly);
@@ -102,6 +104,15 @@ void ControlsTest::editPaintsAsQtsLineEdit_data()
     QTest::newRow("megabyte, caret at the end") << at(longAddress, int(longAddress.size()));
     QTest::newRow("megabyte, selection in the middle") << selected(longAddress, 1 << 19, 40);
     QTest::newRow("megabyte, tall at the end") << at(longAddress + tall, 1 << 19);
+    for (const int pixels : {10, 15, 16}) {
+        QFont font(QStringLiteral("DejaVu Sans Condensed"));
+        font.setPixelSize(pixels);
+        for (const QString &text : {address, QStringLiteral("a_b|c"), QStringLiteral("file.html?ffl=fi")}) {
+            EditState state = at(text, 0);
+            state.font = font;
+            QTest::addRow("%d px, %s", pixels, qPrintable(text)) << state;
+        }
+    }
 }
 
 // The edit repaints without shaping its whole text each time; what it paints

@@ -10,6 +10,8 @@
 #include <QtWidgets/private/qwidgetlinecontrol_p.h>
 
 #include <algorithm>
+#include <array>
+#include <optional>
 
 namespace {
 
@@ -24,28 +26,37 @@ QAccessibleInterface *editAccessible(const QString &className, QObject *object)
     return nullptr;
 }
 
-bool isPrintableAscii(QStringView text)
+// Qt measures a text's height as the font's ascent and descent, widened by
+// any glyph that reaches beyond them. For printable ASCII that the font holds
+// the result depends only on which characters occur, so a scan of the text
+// replaces shaping it; anything else is shaped as Qt does.
+std::optional<int> printableAsciiHeight(const QFontMetricsF &metrics, QStringView text)
 {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7f; });
+    std::array<bool, 0x80> occurs{};
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() >= 0x7f)
+            return std::nullopt;
+        occurs[c.unicode()] = true;
+    }
+    if (text.isEmpty())
+        return 0;
+    qreal top = -metrics.ascent(), bottom = metrics.descent();
+    for (char16_t c = 0x20; c < 0x7f; ++c) {
+        if (!occurs[c])
+            continue;
+        if (!metrics.inFont(QChar(c)))
+            return std::nullopt;
+        const QRectF glyph = metrics.boundingRect(QChar(c));
+        top = std::min(top, glyph.top());
+        bottom = std::max(bottom, glyph.bottom());
+    }
+    return qRound(bottom - top);
 }
 
-QString printableAscii()
+int inkOrLineHeight(const QFontMetrics &metrics, const QString &text)
 {
-    QString all;
-    for (char16_t c = 0x20; c < 0x7f; ++c)
-        all.append(QChar(c));
-    return all;
-}
-
-// The ink of a text is at most the ink of all the glyphs it uses, so that a
-// text of printable ASCII in a font whose ASCII glyphs fit its line height
-// needs no shaping, however long it is.
-int inkOrLineHeight(const QFontMetrics &metrics, const QString &text, const QString &preedit)
-{
-    if (isPrintableAscii(text) && isPrintableAscii(preedit) &&
-        metrics.boundingRect(printableAscii()).height() <= metrics.height())
-        return metrics.height();
-    return std::max(metrics.boundingRect(text + preedit).height(), metrics.height());
+    const std::optional<int> ascii = printableAsciiHeight(QFontMetricsF(metrics), text);
+    return std::max(ascii ? *ascii : metrics.boundingRect(text).height(), metrics.height());
 }
 
 QLineEditPrivate *lineEditPrivate(QLineEdit *edit) { return static_cast<QLineEditPrivate *>(qt_widget_private(edit)); }
@@ -109,7 +120,7 @@ int TEdit::textHeight(const QFontMetrics &metrics)
 {
     const QString preedit = lineEditPrivate(this)->control->preeditAreaText();
     if (textHeight_ < 0 || preedit != textHeightPreedit_) {
-        textHeight_ = inkOrLineHeight(metrics, text(), preedit);
+        textHeight_ = inkOrLineHeight(metrics, text() + preedit);
         textHeightPreedit_ = preedit;
     }
     return textHeight_;
