@@ -297,7 +297,8 @@ std::string writeAddress(long bytes)
 
 // The steps in the order they are printed.
 const char *const steps[] = {"paste (Ctrl+V)", "Shift", "Ctrl", "caret Left", "typed key", "generate",
-    "select all + copy + read back", "idle, settings (CPU share)", "idle, output (CPU share)",
+    "select all + copy + read back", "  of which Select All", "  of which Copy", "  of which the read back",
+    "idle, settings (CPU share)", "idle, output (CPU share)", "peak RSS after paste (MiB)",
     "peak RSS after generate (MiB)"};
 
 using Figures = std::map<std::string, double>;
@@ -339,6 +340,7 @@ Figures runProgram(Display &display, const std::string &program, const std::stri
     f["typed key"] = timed(display, settings, [&] { display.tap(XK_b); });
     display.tap(XK_BackSpace);
     display.settle(settings);
+    f["peak RSS after paste (MiB)"] = static_cast<double>(peakRssKiB(app.pid())) / 1024.0;
     if (idle)
         f["idle, settings (CPU share)"] = idleCpuShare(app.pid(), idleSeconds);
 
@@ -353,12 +355,19 @@ Figures runProgram(Display &display, const std::string &program, const std::stri
     f["peak RSS after generate (MiB)"] = static_cast<double>(peakRssKiB(app.pid())) / 1024.0;
 
     long pasted = 0;
-    f["select all + copy + read back"] = timed(display, output, [&] {
-        display.click(output, selectAllButton);
-        display.click(output, copyButton);
-        display.settle(output);
-        pasted = clipboardBytes();
-    });
+    Clock::time_point step = Clock::now();
+    display.click(output, selectAllButton);
+    display.settle(output);
+    f["  of which Select All"] = secondsSince(step);
+    step = Clock::now();
+    display.click(output, copyButton);
+    display.settle(output);
+    f["  of which Copy"] = secondsSince(step);
+    step = Clock::now();
+    pasted = clipboardBytes();
+    f["  of which the read back"] = secondsSince(step);
+    f["select all + copy + read back"] =
+        f["  of which Select All"] + f["  of which Copy"] + f["  of which the read back"];
     if (pasted < size)
         fail(program + ": the CLIPBOARD held " + std::to_string(pasted) + " bytes, fewer than the address");
     if (idle)

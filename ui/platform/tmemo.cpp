@@ -6,6 +6,7 @@
 #include <QMimeData>
 #include <QResizeEvent>
 #include <QTextBlock>
+#include <QTextLayout>
 
 namespace {
 
@@ -51,6 +52,7 @@ void TMemo::appendLines(const QStringList &lines)
         if (!intoFirstBlock)
             cursor.insertBlock();
         cursor.insertText(line);
+        cursor.block().layout()->setCacheEnabled(true);
         intoFirstBlock = false;
     }
     cursor.endEditBlock();

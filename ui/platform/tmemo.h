@@ -24,7 +24,8 @@ public:
 
     // Appends the lines one by one, each as a new last line, and leaves the
     // caret at the start of the last. The document lays itself out once, at
-    // the end, which matters for lines megabytes long.
+    // the end, and each line keeps its shaped text: otherwise every repaint,
+    // caret move and selection shapes a line megabytes long again.
     void appendLines(const QStringList &lines);
 
 protected:
