@@ -94,11 +94,14 @@ fuzz: deps $(FUZZ_BUILD)/build.ninja
 	done
 
 XVFB := xvfb-run -a -s "-screen 0 1280x1024x24"
+# Another build of the program for the real-input benchmark to alternate with.
+OTHER ?=
 
 bench: build
 	@./$(BUILD)/bench/bench_generator --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 	@$(XVFB) ./$(BUILD)/bench/ui/bench_startup $(BUILD)/ui/velmora $(BUILD)/bench/ui/bare_window
 	@$(XVFB) ./$(BUILD)/bench/ui/bench_generate_window
+	@$(XVFB) ./$(BUILD)/bench/ui/bench_real_input $(BUILD)/ui/velmora $(OTHER)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) tests/browser/node_modules
