@@ -1,10 +1,16 @@
 #include "tmemo.h"
 
+#include "layoutpainter.h"
+
+#include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
 
@@ -15,6 +21,28 @@ QString withLineBreaks(QString text)
 {
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     return text;
+}
+
+// The parts of a paragraph that the edit's selections cover, as its own
+// painting takes them.
+QList<QTextLayout::FormatRange> blockSelections(
+    const QAbstractTextDocumentLayout::PaintContext &context, const QTextBlock &block)
+{
+    QList<QTextLayout::FormatRange> selections;
+    const int position = block.position(), length = block.length();
+    for (const QAbstractTextDocumentLayout::Selection &range : context.selections) {
+        const int start = range.cursor.selectionStart() - position;
+        const int end = range.cursor.selectionEnd() - position;
+        if (start < length && end > 0 && end > start) {
+            selections.append({start, end - start, range.format});
+        } else if (!range.cursor.hasSelection() && range.format.hasProperty(QTextFormat::FullWidthSelection) &&
+            block.contains(range.cursor.position())) {
+            const QTextLine line = block.layout()->lineForTextPosition(range.cursor.position() - position);
+            const int lineLength = line.textLength() + (line.textStart() + line.textLength() == length - 1 ? 1 : 0);
+            selections.append({line.textStart(), lineLength, range.format});
+        }
+    }
+    return selections;
 }
 
 } // namespace
@@ -64,4 +92,76 @@ QMimeData *TMemo::createMimeDataFromSelection() const
     auto *data = new QMimeData;
     data->setText(selectedPlainText());
     return data;
+}
+
+void TMemo::paintEvent(QPaintEvent *event)
+{
+    if (hasLongLineIn(event->rect()))
+        paintWithLongLines(event->rect());
+    else
+        QPlainTextEdit::paintEvent(event);
+}
+
+bool TMemo::hasLongLineIn(const QRect &area)
+{
+    QPointF offset = contentOffset();
+    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+        const QRectF bounds = blockBoundingRect(block).translated(offset);
+        if (block.isVisible() && bounds.bottom() >= area.top() && bounds.top() <= area.bottom() &&
+            hasLongLineInClip(*block.layout(), offset, area))
+            return true;
+        offset.ry() += bounds.height();
+        if (offset.y() > viewport()->height())
+            break;
+    }
+    return false;
+}
+
+// Paints as Qt's plain-text edit does, block by block, with the selection,
+// the caret and the empty space below the text; a plain-text document has no
+// block backgrounds and, holding text, shows no placeholder.
+void TMemo::paintWithLongLines(const QRect &area)
+{
+    QPainter painter(viewport());
+    QPointF offset = contentOffset();
+    QRect clip = area;
+    const qreal documentWidth = document()->documentLayout()->documentSize().width();
+    painter.setBrushOrigin(offset);
+    const int rightmost = int(offset.x() + std::max<qreal>(viewport()->width(), documentWidth) -
+        document()->documentMargin() + cursorWidth());
+    clip.setRight(std::min(clip.right(), rightmost));
+    painter.setClipRect(clip);
+
+    const QAbstractTextDocumentLayout::PaintContext context = getPaintContext();
+    painter.setPen(context.palette.text().color());
+    const bool showsCaret = !isReadOnly() || (textInteractionFlags() & Qt::TextSelectableByKeyboard);
+    QTextBlock block = firstVisibleBlock();
+    for (; block.isValid(); block = block.next()) {
+        const QRectF bounds = blockBoundingRect(block).translated(offset);
+        if (block.isVisible() && bounds.bottom() >= clip.top() && bounds.top() <= clip.bottom()) {
+            QTextLayout *layout = block.layout();
+            QList<QTextLayout::FormatRange> selections = blockSelections(context, block);
+            const int caret = context.cursorPosition - block.position();
+            const bool caretHere = showsCaret && caret >= 0 && caret < block.length();
+            const bool caretAsBlock = caretHere && overwriteMode() && caret != block.length() - 1;
+            if (caretAsBlock) {
+                QTextCharFormat inverted;
+                inverted.setForeground(palette().base());
+                inverted.setBackground(palette().text());
+                selections.append({caret, 1, inverted});
+            }
+            drawLayoutInClip(painter, *layout, offset, selections, clip);
+            const bool composing = !isReadOnly() && context.cursorPosition < -1 && !layout->preeditAreaText().isEmpty();
+            if ((caretHere && !caretAsBlock) || composing) {
+                const int at = composing ? layout->preeditAreaPosition() - (context.cursorPosition + 2) : caret;
+                layout->drawCursor(&painter, offset, at, cursorWidth());
+            }
+        }
+        offset.ry() += bounds.height();
+        if (offset.y() > viewport()->height())
+            break;
+    }
+    if (backgroundVisible() && !block.isValid() && offset.y() <= clip.bottom() &&
+        (centerOnScroll() || verticalScrollBar()->maximum() == verticalScrollBar()->minimum()))
+        painter.fillRect(QRect(QPoint(clip.left(), int(offset.y())), clip.bottomRight()), palette().window());
 }

@@ -30,4 +30,11 @@ public:
 
 protected:
     QMimeData *createMimeDataFromSelection() const override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    // A line megabytes long that does not wrap (it has no blanks) is drawn
+    // only where it is in view; everything else is painted by Qt.
+    bool hasLongLineIn(const QRect &area);
+    void paintWithLongLines(const QRect &area);
 };
