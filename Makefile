@@ -99,7 +99,7 @@ OTHER ?=
 
 bench: build
 	@./$(BUILD)/bench/bench_generator --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
-	@$(XVFB) ./$(BUILD)/bench/ui/bench_startup $(BUILD)/ui/velmora $(BUILD)/bench/ui/bare_window
+	@$(XVFB) ./$(BUILD)/bench/ui/bench_startup $(BUILD)/ui/velmora $(BUILD)/bench/ui/bare_window $(BUILD)/bench/ui/label_window
 	@$(XVFB) ./$(BUILD)/bench/ui/bench_generate_window
 	@$(XVFB) ./$(BUILD)/bench/ui/bench_real_input $(BUILD)/ui/velmora $(OTHER)
 

@@ -1,7 +1,8 @@
 // Start-up: the time from exec to the program's first window mapped on the X
-// server, and the program's peak memory, against a bare Qt Widgets window;
-// runs alternate between the two. Run under an X server (xvfb-run).
-// Usage: bench_startup PROGRAM BARE_PROGRAM [RUNS]
+// server, and the program's peak memory, against floor programs such as a
+// bare Qt Widgets window; runs alternate between them. Run under an X server
+// (xvfb-run). RUNS in the environment sets the rounds (15).
+// Usage: bench_startup PROGRAM FLOOR_PROGRAM...
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -78,15 +79,40 @@ T median(std::vector<T> values)
     return values[values.size() / 2];
 }
 
+struct Runs {
+    std::vector<double> seconds, cpu;
+    std::vector<long> rss;
+    void add(const Sample &sample)
+    {
+        seconds.push_back(sample.seconds);
+        cpu.push_back(sample.cpuSeconds);
+        rss.push_back(sample.peakRssKiB);
+    }
+    double timeRatioTo(const Runs &floor) const
+    {
+        std::vector<double> ratios;
+        for (size_t i = 0; i < seconds.size(); ++i)
+            ratios.push_back(seconds[i] / floor.seconds[i]);
+        return median(ratios);
+    }
+};
+
+void print(const char *name, const Runs &runs)
+{
+    std::printf("  %-40s %7.1f ms, peak RSS %6ld KiB, CPU %5.1f ms\n", name, median(runs.seconds) * 1e3,
+        median(runs.rss), median(runs.cpu) * 1e3);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s PROGRAM BARE_PROGRAM [RUNS]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s PROGRAM FLOOR_PROGRAM...\n", argv[0]);
         return 2;
     }
-    const int runs = argc > 3 ? std::atoi(argv[3]) : 15;
+    const std::vector<const char *> floors(argv + 2, argv + argc);
+    const int runs = std::getenv("RUNS") && std::atoi(std::getenv("RUNS")) > 0 ? std::atoi(std::getenv("RUNS")) : 15;
     Connection connection;
     if (xcb_connection_has_error(connection.x)) {
         std::fprintf(stderr, "no X server\n");
@@ -97,28 +123,18 @@ int main(int argc, char *argv[])
     xcb_change_window_attributes(connection.x, screen->root, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(connection.x);
 
-    std::vector<double> programTimes, bareTimes, ratios, programCpu, bareCpu;
-    std::vector<long> programRss, bareRss;
-    runOnce(connection.x, argv[2]); // warm the file cache
-    for (int i = 0; i < runs; ++i) {
-        const Sample bare = runOnce(connection.x, argv[2]);
-        const Sample program = runOnce(connection.x, argv[1]);
-        bareTimes.push_back(bare.seconds);
-        programTimes.push_back(program.seconds);
-        ratios.push_back(program.seconds / bare.seconds);
-        bareCpu.push_back(bare.cpuSeconds);
-        programCpu.push_back(program.cpuSeconds);
-        bareRss.push_back(bare.peakRssKiB);
-        programRss.push_back(program.peakRssKiB);
-    }
-    const double timeRatio = median(ratios);
-    const long rssProgram = median(programRss), rssBare = median(bareRss);
+    // The program and its floors, one after another in each round.
+    std::vector<Runs> all(floors.size() + 1);
+    runOnce(connection.x, argv[1]); // warm the file cache
+    for (int i = 0; i < runs; ++i)
+        for (size_t p = 0; p < all.size(); ++p)
+            all[p].add(runOnce(connection.x, p == 0 ? argv[1] : floors[p - 1]));
     std::printf("start-up to window shown, median of %d alternating runs:\n", runs);
-    std::printf("  velmora     %7.1f ms, peak RSS %6ld KiB, CPU %5.1f ms\n", median(programTimes) * 1e3, rssProgram,
-        median(programCpu) * 1e3);
-    std::printf("  bare window %7.1f ms, peak RSS %6ld KiB, CPU %5.1f ms\n", median(bareTimes) * 1e3, rssBare,
-        median(bareCpu) * 1e3);
-    std::printf("  ratio: time %.3f (median of per-pair ratios), peak RSS %.3f\n", timeRatio,
-        static_cast<double>(rssProgram) / static_cast<double>(rssBare));
+    print("velmora", all[0]);
+    for (size_t f = 0; f < floors.size(); ++f) {
+        print(floors[f], all[f + 1]);
+        std::printf("    velmora / this: time %.3f (median of per-round ratios), peak RSS %.3f\n",
+            all[0].timeRatioTo(all[f + 1]), static_cast<double>(median(all[0].rss)) / median(all[f + 1].rss));
+    }
     return 0;
 }
