@@ -9,9 +9,9 @@ TForm2::TForm2(QWidget *parent)
     : TForm(parent)
 {
     setupUi(this);
-    // Sized now, the text area lays out the first snippet once rather than
+    // Laid out now, the text area lays out the first snippet once rather than
     // again when the window first shows.
-    Memo1->applySize();
+    settleLayout();
     onClick(Button1, &TForm2::Button1Click);
     onClick(Button2, &TForm2::Button2Click);
     onClick(Button3, &TForm2::Button3Click);

@@ -4,6 +4,10 @@
 #include "waylandtoplevel.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QLayout>
+#include <QMoveEvent>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QWindow>
 
@@ -65,4 +69,27 @@ void TForm::connectClick(QAbstractButton *button, std::function<void()> handler)
 {
     connect(button, &QAbstractButton::clicked, this,
         [handler = std::move(handler)] { TApplication::instance()->dispatch(handler); });
+}
+
+// Qt delivers each widget's first move and resize when it first shows; they
+// are delivered here instead, once the layouts have placed everything.
+void TForm::settleLayout()
+{
+    ensurePolished();
+    if (layout())
+        layout()->activate();
+    QList<QWidget *> widgets = findChildren<QWidget *>();
+    widgets.prepend(this);
+    for (QWidget *widget : std::as_const(widgets)) {
+        if (widget->testAttribute(Qt::WA_PendingMoveEvent)) {
+            QMoveEvent move(widget->pos(), widget->pos());
+            QCoreApplication::sendEvent(widget, &move);
+            widget->setAttribute(Qt::WA_PendingMoveEvent, false);
+        }
+        if (widget->testAttribute(Qt::WA_PendingResizeEvent)) {
+            QResizeEvent resize(widget->size(), QSize());
+            QCoreApplication::sendEvent(widget, &resize);
+            widget->setAttribute(Qt::WA_PendingResizeEvent, false);
+        }
+    }
 }

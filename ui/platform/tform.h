@@ -24,6 +24,11 @@ public:
     // Makes the form visible if it is hidden and raises it above the others.
     void showInFront();
 
+    // Gives every control its final size now, as showing the form would,
+    // so that text put into a control before the form first shows is laid
+    // out once, at that size, and not again when it shows.
+    void settleLayout();
+
 protected:
     // Runs handler on every click of button, reporting what it throws.
     template <typename Form>

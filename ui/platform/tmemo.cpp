@@ -9,7 +9,6 @@
 #include <QMimeData>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -62,12 +61,6 @@ void TMemo::selectWholeText()
     QClipboard *clipboard = QGuiApplication::clipboard();
     if (clipboard->supportsSelection())
         clipboard->setText(selectedPlainText(), QClipboard::Selection);
-}
-
-void TMemo::applySize()
-{
-    QResizeEvent resize(size(), QSize());
-    QCoreApplication::sendEvent(this, &resize);
 }
 
 void TMemo::appendLines(const QStringList &lines)

@@ -18,10 +18,6 @@ public:
     // selection (X11), offers it there too, as a selection made by hand is.
     void selectWholeText();
 
-    // Applies the current size now rather than at the first show, so that
-    // text appended before then is laid out once, at its final width.
-    void applySize();
-
     // Appends the lines one by one, each as a new last line, and leaves the
     // caret at the start of the last. The document lays itself out once, at
     // the end, and each line keeps its shaped text: otherwise every repaint,
