@@ -344,10 +344,9 @@ Figures runProgram(Display &display, const std::string &program, const std::stri
     if (idle)
         f["idle, settings (CPU share)"] = idleCpuShare(app.pid(), idleSeconds);
 
-    xcb_window_t output = 0;
     const Clock::time_point start = Clock::now();
     display.click(settings, generateButton);
-    output = display.waitForMap(600);
+    const xcb_window_t output = display.waitForMap(600);
     if (!output)
         fail("no output window");
     display.settle(output);

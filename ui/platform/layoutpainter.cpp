@@ -17,28 +17,14 @@ constexpr qreal longLineFactor = 4;
 // reaches past their advance.
 constexpr int overhang = 4;
 
+// The largest coordinate Qt's text layout holds, where it extends the
+// unselected text's clip to the right.
+constexpr qreal layoutCoordinateLimit = std::numeric_limits<int>::max() / 256.0;
+
 bool isLong(const QTextLine &line, const QRectF &clip)
 {
     return line.naturalTextWidth() > longLineFactor * std::max<qreal>(clip.width(), 1);
 }
-
-} // namespace
-
-bool hasLongLineInClip(const QTextLayout &layout, const QPointF &position, const QRectF &clip)
-{
-    const QPointF origin = position + layout.position();
-    const qreal top = clip.top() - origin.y(), bottom = top + clip.height();
-    for (int i = 0; i < layout.lineCount(); ++i) {
-        const QTextLine line = layout.lineAt(i);
-        if (line.y() > bottom)
-            break;
-        if (line.y() + line.height() >= top && isLong(line, clip))
-            return true;
-    }
-    return false;
-}
-
-namespace {
 
 struct LineRange {
     int first, last; // last is one past
@@ -60,6 +46,14 @@ LineRange linesInClip(const QTextLayout &layout, const QPointF &origin, const QR
             range.first = i;
     }
     return range;
+}
+
+bool hasLongLine(const QTextLayout &layout, LineRange lines, const QRectF &clip)
+{
+    for (int i = lines.first; i < lines.last; ++i)
+        if (isLong(layout.lineAt(i), clip))
+            return true;
+    return false;
 }
 
 struct CharacterRange {
@@ -147,7 +141,7 @@ void drawPieceByPiece(QPainter &painter, const QTextLayout &layout, LineRange li
     painter.save();
     if (!excluded.isEmpty()) {
         QRectF bounds = layout.boundingRect().translated(origin);
-        bounds.setRight(std::numeric_limits<int>::max() / 256.0);
+        bounds.setRight(layoutCoordinateLimit);
         QPainterPath rest;
         rest.addRect(bounds.intersected(clip));
         painter.setClipPath(rest - excluded, Qt::IntersectClip);
@@ -158,13 +152,18 @@ void drawPieceByPiece(QPainter &painter, const QTextLayout &layout, LineRange li
 
 } // namespace
 
+bool hasLongLineInClip(const QTextLayout &layout, const QPointF &position, const QRectF &clip)
+{
+    return hasLongLine(layout, linesInClip(layout, position + layout.position(), clip), clip);
+}
+
 void drawLayoutInClip(QPainter &painter, const QTextLayout &layout, const QPointF &position,
     const QList<QTextLayout::FormatRange> &selections, const QRectF &clip)
 {
-    if (!hasLongLineInClip(layout, position, clip)) {
-        layout.draw(&painter, position, selections, clip);
-        return;
-    }
     const QPointF origin = position + layout.position();
-    drawPieceByPiece(painter, layout, linesInClip(layout, origin, clip), origin, selections, clip);
+    const LineRange lines = linesInClip(layout, origin, clip);
+    if (hasLongLine(layout, lines, clip))
+        drawPieceByPiece(painter, layout, lines, origin, selections, clip);
+    else
+        layout.draw(&painter, position, selections, clip);
 }

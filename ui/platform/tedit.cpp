@@ -126,6 +126,19 @@ int TEdit::textHeight(const QFontMetrics &metrics)
     return textHeight_;
 }
 
+void TEdit::drawPlaceholder(QPainter &painter, const QRect &line, const QFontMetrics &metrics) const
+{
+    if (placeholderText().isEmpty())
+        return;
+    const Qt::LayoutDirection direction = placeholderText().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    painter.save();
+    painter.setPen(palette().placeholderText().color());
+    painter.setLayoutDirection(direction);
+    painter.drawText(line, QStyle::visualAlignment(direction, alignment()),
+        metrics.elidedText(placeholderText(), Qt::ElideRight, line.width()));
+    painter.restore();
+}
+
 // Paints as Qt's line edit does, but measures the text's height only when the
 // text changes, where Qt's shapes the whole text again on every repaint.
 void TEdit::paintEvent(QPaintEvent *)
@@ -133,7 +146,7 @@ void TEdit::paintEvent(QPaintEvent *)
     QLineEditPrivate *d = lineEditPrivate(this);
     QWidgetLineControl *control = d->control;
     QPainter painter(this);
-    QPalette palette = this->palette();
+    const QPalette palette = this->palette();
 
     QStyleOptionFrame panel;
     initStyleOption(&panel);
@@ -150,15 +163,8 @@ void TEdit::paintEvent(QPaintEvent *)
     d->vscroll = verticalScroll(contents, height, alignment);
     const QRect line(contents.x() + horizontalMargin, d->vscroll, contents.width() - 2 * horizontalMargin, height);
 
-    if (d->shouldShowPlaceholderText() && !placeholderText().isEmpty()) {
-        const Qt::LayoutDirection direction = placeholderText().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
-        painter.save();
-        painter.setPen(palette.placeholderText().color());
-        painter.setLayoutDirection(direction);
-        painter.drawText(line, QStyle::visualAlignment(direction, this->alignment()),
-            metrics.elidedText(placeholderText(), Qt::ElideRight, line.width()));
-        painter.restore();
-    }
+    if (d->shouldShowPlaceholderText())
+        drawPlaceholder(painter, line, metrics);
 
     d->hscroll = horizontalScroll(
         d->hscroll, qRound(control->cursorToX()), qRound(control->naturalTextWidth()) + 1, line.width(), alignment);

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 
 class QFontMetrics;
+class QPainter;
 
 // A single-line edit whose text assistive tools can read piece by piece at
 // every offset, the end of the text included, and whose repaints (the caret's
@@ -24,6 +25,7 @@ private:
     // input method's preedit text or the font changes.
     int textHeight(const QFontMetrics &metrics);
     void forgetTextHeight();
+    void drawPlaceholder(QPainter &painter, const QRect &line, const QFontMetrics &metrics) const;
 
     int textHeight_ = -1;
     QString textHeightPreedit_;

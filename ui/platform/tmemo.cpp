@@ -4,7 +4,6 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPaintEvent>
@@ -95,7 +94,7 @@ void TMemo::paintEvent(QPaintEvent *event)
         QPlainTextEdit::paintEvent(event);
 }
 
-bool TMemo::hasLongLineIn(const QRect &area)
+bool TMemo::hasLongLineIn(const QRect &area) const
 {
     QPointF offset = contentOffset();
     for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {

@@ -31,6 +31,6 @@ protected:
 private:
     // A line megabytes long that does not wrap (it has no blanks) is drawn
     // only where it is in view; everything else is painted by Qt.
-    bool hasLongLineIn(const QRect &area);
+    bool hasLongLineIn(const QRect &area) const;
     void paintWithLongLines(const QRect &area);
 };
