@@ -1,6 +1,7 @@
 #include "tedit.h"
 
 #include "accessiblefactory.h"
+#include "layoutpainter.h"
 #include "teditaccessible.h"
 
 #include <QFontMetrics>
@@ -57,6 +58,19 @@ int inkOrLineHeight(const QFontMetrics &metrics, const QString &text)
 {
     const std::optional<int> ascii = printableAsciiHeight(QFontMetricsF(metrics), text);
     return std::max(ascii ? *ascii : metrics.boundingRect(text).height(), metrics.height());
+}
+
+// The selection as Qt's line control colours it.
+QList<QTextLayout::FormatRange> selectionFormat(const QWidgetLineControl &control)
+{
+    if (!control.hasSelectedText())
+        return {};
+    QTextLayout::FormatRange selection;
+    selection.start = control.selectionStart();
+    selection.length = control.selectionEnd() - control.selectionStart();
+    selection.format.setBackground(control.palette().brush(QPalette::Highlight));
+    selection.format.setForeground(control.palette().brush(QPalette::HighlightedText));
+    return {selection};
 }
 
 QLineEditPrivate *lineEditPrivate(QLineEdit *edit) { return static_cast<QLineEditPrivate *>(qt_widget_private(edit)); }
@@ -140,7 +154,8 @@ void TEdit::drawPlaceholder(QPainter &painter, const QRect &line, const QFontMet
 }
 
 // Paints as Qt's line edit does, but measures the text's height only when the
-// text changes, where Qt's shapes the whole text again on every repaint.
+// text changes, where Qt's shapes the whole text again on every repaint, and
+// draws a text far wider than the field only where it is in view.
 void TEdit::paintEvent(QPaintEvent *)
 {
     QLineEditPrivate *d = lineEditPrivate(this);
@@ -182,5 +197,11 @@ void TEdit::paintEvent(QPaintEvent *)
     if (d->cursorVisible && editable && !masked)
         flags |= QWidgetLineControl::DrawCursor;
     control->setCursorWidth(style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this));
-    control->draw(&painter, topLeft, contents, flags);
+    if (masked) {
+        control->draw(&painter, topLeft, contents, flags);
+        return;
+    }
+    drawLayoutInClip(painter, *control->textLayout(), topLeft, selectionFormat(*control), contents);
+    if (flags & QWidgetLineControl::DrawCursor)
+        control->draw(&painter, topLeft, contents, QWidgetLineControl::DrawCursor);
 }
