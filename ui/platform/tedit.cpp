@@ -4,7 +4,10 @@
 #include "layoutpainter.h"
 #include "teditaccessible.h"
 
+#include <QContextMenuEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QMenu>
 #include <QPainter>
 #include <QStyleOptionFrame>
 #include <QtWidgets/private/qlineedit_p.h>
@@ -15,6 +18,10 @@
 #include <optional>
 
 namespace {
+
+// Shorter pastes go through Qt's line edit and its history, so that their
+// undo is exactly Qt's; from this length on a paste is kept whole.
+constexpr qsizetype longPasteLength = 65536;
 
 // The line edit's own margins around its text line.
 constexpr int verticalMargin = 1;
@@ -119,6 +126,178 @@ TEdit::TEdit(QWidget *parent)
 {
     installAccessibleFactoryOnce<editAccessible>();
     connect(this, &QLineEdit::textChanged, this, &TEdit::forgetTextHeight);
+    connect(this, &QLineEdit::textEdited, this, &TEdit::noteEdit);
+    connect(this, &QLineEdit::textChanged, this, &TEdit::noteTextChange);
+}
+
+void TEdit::keyPressEvent(QKeyEvent *event)
+{
+    // Qt's line edit pastes X11's selection on Ctrl+Shift+Insert; that key
+    // stays with it.
+    const bool selectionPaste =
+        event->key() == Qt::Key_Insert && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
+    if (isReadOnly() || selectionPaste) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    if (event->matches(QKeySequence::Undo))
+        undoStep();
+    else if (event->matches(QKeySequence::Redo))
+        redoStep();
+    else if (event->matches(QKeySequence::Paste))
+        pasteFrom(QClipboard::Clipboard);
+    else {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    lineEditPrivate(this)->control->updateCursorBlinking();
+}
+
+// A middle click pastes X11's selection, as in Qt's line edit; while the
+// input method composes, the click is Qt's to hand on.
+void TEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    QLineEditPrivate *d = lineEditPrivate(this);
+    if (event->button() != Qt::MiddleButton || isReadOnly() || !QGuiApplication::clipboard()->supportsSelection() ||
+        d->control->composeMode()) {
+        QLineEdit::mouseReleaseEvent(event);
+        return;
+    }
+    deselect();
+    pasteFrom(QClipboard::Selection);
+    d->clickCausedFocus = 0;
+}
+
+// Qt's own menu, with its undo, redo and paste taking the steps this edit
+// keeps.
+void TEdit::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createStandardContextMenu();
+    if (!menu)
+        return;
+    if (QAction *undo = takeMenuAction(menu, "&Undo")) {
+        undo->setEnabled(canUndo());
+        connect(undo, &QAction::triggered, this, &TEdit::undoStep);
+    }
+    if (QAction *redo = takeMenuAction(menu, "&Redo")) {
+        redo->setEnabled(canRedo());
+        connect(redo, &QAction::triggered, this, &TEdit::redoStep);
+    }
+    if (QAction *paste = takeMenuAction(menu, "&Paste"))
+        connect(paste, &QAction::triggered, this, [this] { pasteFrom(QClipboard::Clipboard); });
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+// One of the menu's actions, found by Qt's own label for it and no longer
+// connected to the line edit's slot.
+QAction *TEdit::takeMenuAction(QMenu *menu, const char *label)
+{
+    const QString text = QLineEdit::tr(label);
+    const QList<QAction *> actions = menu->actions();
+    const auto found = std::find_if(actions.begin(), actions.end(),
+        [&text](const QAction *action) { return action->text().section(u'\t', 0, 0) == text; });
+    if (found == actions.end())
+        return nullptr;
+    disconnect(*found, &QAction::triggered, this, nullptr);
+    return *found;
+}
+
+void TEdit::pasteFrom(QClipboard::Mode mode)
+{
+    const QString pasted = QGuiApplication::clipboard()->text(mode);
+    if (!pasteWhole(pasted))
+        lineEditPrivate(this)->control->paste(mode);
+}
+
+// Puts a long text in place of the selection or at the caret, as Qt's paste
+// would, and keeps the step whole. Returns false for a text Qt should paste.
+bool TEdit::pasteWhole(const QString &pasted)
+{
+    if (pasted.size() < longPasteLength || echoMode() != Normal || validator() || !inputMask().isEmpty())
+        return false;
+    const Snapshot before = snapshot();
+    const int start = hasSelectedText() ? selectionStart() : cursorPosition();
+    const qsizetype room = std::max<qsizetype>(0, maxLength() - (text().size() - selectionLength()));
+    const QStringView kept = QStringView(pasted).left(room);
+    QString after = text();
+    after.replace(start, selectionLength(), kept.data(), kept.size());
+    restore({after, start + int(kept.size())});
+    if (kept.size() < pasted.size())
+        emit inputRejected();
+    pastesDone_.push_back({before, snapshot()});
+    pastesUndone_.clear();
+    return true;
+}
+
+void TEdit::undoStep()
+{
+    if (QLineEdit::isUndoAvailable()) {
+        replayingQtHistory_ = true;
+        undo();
+        replayingQtHistory_ = false;
+    } else if (!pastesDone_.empty()) {
+        pastesUndone_.push_back(pastesDone_.back());
+        pastesDone_.pop_back();
+        restore(pastesUndone_.back().before);
+    }
+}
+
+void TEdit::redoStep()
+{
+    if (QLineEdit::isRedoAvailable()) {
+        replayingQtHistory_ = true;
+        redo();
+        replayingQtHistory_ = false;
+    } else if (!pastesUndone_.empty()) {
+        pastesDone_.push_back(pastesUndone_.back());
+        pastesUndone_.pop_back();
+        restore(pastesDone_.back().after);
+    }
+}
+
+bool TEdit::canUndo() const { return !isReadOnly() && (QLineEdit::isUndoAvailable() || !pastesDone_.empty()); }
+
+bool TEdit::canRedo() const { return !isReadOnly() && (QLineEdit::isRedoAvailable() || !pastesUndone_.empty()); }
+
+TEdit::Snapshot TEdit::snapshot() const { return {text(), cursorPosition(), selectionStart(), selectionLength()}; }
+
+// Sets the text, caret and selection as a user's edit: Qt's history starts
+// afresh from here, holding only the edits made after it.
+void TEdit::restore(const Snapshot &state)
+{
+    applyingPaste_ = true;
+    setText(state.text);
+    if (state.selectionStart < 0)
+        setCursorPosition(state.cursor);
+    else if (state.cursor == state.selectionStart)
+        setSelection(state.selectionStart + state.selectionLength, -state.selectionLength);
+    else
+        setSelection(state.selectionStart, state.selectionLength);
+    setModified(true);
+    emit textEdited(text());
+    applyingPaste_ = false;
+}
+
+// A new edit by the user ends the redo of undone pastes, as it ends Qt's.
+void TEdit::noteEdit()
+{
+    if (applyingPaste_)
+        return;
+    sawEdit_ = true;
+    if (!replayingQtHistory_)
+        pastesUndone_.clear();
+}
+
+// A text the program sets starts a new history, as in Qt's line edit.
+void TEdit::noteTextChange()
+{
+    if (!sawEdit_ && !applyingPaste_) {
+        pastesDone_.clear();
+        pastesUndone_.clear();
+    }
+    sawEdit_ = false;
 }
 
 void TEdit::changeEvent(QEvent *event)

@@ -1,14 +1,20 @@
 #pragma once
 
+#include <QClipboard>
 #include <QLineEdit>
 
+#include <vector>
+
+class QAction;
 class QFontMetrics;
+class QMenu;
 class QPainter;
 
 // A single-line edit whose text assistive tools can read piece by piece at
 // every offset, the end of the text included, and whose repaints (the caret's
 // blink, a modifier key) cost the same for an address megabytes long as for
-// a short one.
+// a short one. A paste too long to undo character by character, as Qt's line
+// edit would record it at 20 bytes a character, is undone and redone whole.
 class TEdit : public QLineEdit {
     Q_OBJECT
 
@@ -18,8 +24,33 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    // The text with its caret and selection, as a long paste found or left it.
+    struct Snapshot {
+        QString text;
+        int cursor = 0;
+        int selectionStart = -1, selectionLength = 0;
+    };
+    struct LongPaste {
+        Snapshot before, after;
+    };
+
+    void pasteFrom(QClipboard::Mode mode);
+    bool pasteWhole(const QString &text);
+    void undoStep();
+    void redoStep();
+    bool canUndo() const;
+    bool canRedo() const;
+    Snapshot snapshot() const;
+    void restore(const Snapshot &state);
+    QAction *takeMenuAction(QMenu *menu, const char *label);
+    void noteEdit();
+    void noteTextChange();
+
     // The height the line's text is centred in: the font's line height, or
     // the text's own ink where that is taller. Kept until the text, the
     // input method's preedit text or the font changes.
@@ -29,4 +60,11 @@ private:
 
     int textHeight_ = -1;
     QString textHeightPreedit_;
+
+    // Long pastes done and undone. Qt's own history holds only the edits
+    // made since the last of them was applied, so it is undone first.
+    std::vector<LongPaste> pastesDone_, pastesUndone_;
+    bool applyingPaste_ = false;
+    bool replayingQtHistory_ = false;
+    bool sawEdit_ = false;
 };
