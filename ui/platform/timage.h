@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QWidget>
 
 // A picture control: draws its picture unscaled from its top-left corner,
@@ -27,7 +28,13 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    const QImage &bitmap(bool detailed) const;
+
     QString m_picture;
-    QIcon m_bitmaps;
     QSize m_size;
+    // Each bitmap is read when a screen first needs it.
+    mutable QImage m_bitmap, m_detailedBitmap;
+    mutable bool m_detailedBitmapRead = false;
+    mutable QPixmap m_pixmap;
+    mutable qreal m_pixmapRatio = 0;
 };
