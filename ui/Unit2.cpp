@@ -3,7 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
-TForm2 *Form2 = nullptr;
+TLazyForm<TForm2> Form2;
 
 TForm2::TForm2(QWidget *parent)
     : TForm(parent)

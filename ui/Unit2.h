@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tapplication.h"
 #include "tform.h"
 #include "ui_Unit2.h"
 
@@ -24,4 +25,4 @@ private:
     void Button3Click();
 };
 
-extern TForm2 *Form2;
+extern TLazyForm<TForm2> Form2;

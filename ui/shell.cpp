@@ -8,5 +8,5 @@ void setUpApplication(TApplication &application)
 {
     application.setTitle(QStringLiteral("Velmora"));
     Form1 = application.createForm<TForm1>();
-    Form2 = application.createForm<TForm2>();
+    // Form2, the output window, is made when "Generate Code" first needs it.
 }

@@ -60,3 +60,21 @@ private:
     std::vector<std::unique_ptr<QWidget>> m_forms;
     bool m_terminating = false;
 };
+
+// A form the application creates when the program first uses it, so that a
+// window nobody has opened yet costs nothing at start-up.
+template <typename Form>
+class TLazyForm {
+public:
+    Form *get()
+    {
+        if (!m_form)
+            m_form = TApplication::instance()->createForm<Form>();
+        return m_form;
+    }
+    Form *operator->() { return get(); }
+    operator Form *() { return get(); }
+
+private:
+    Form *m_form = nullptr;
+};
