@@ -14,7 +14,8 @@ class QPainter;
 // every offset, the end of the text included, and whose repaints (the caret's
 // blink, a modifier key) cost the same for an address megabytes long as for
 // a short one. A paste too long to undo character by character, as Qt's line
-// edit would record it at 20 bytes a character, is undone and redone whole.
+// edit would record it at 20 bytes a character, is undone and redone whole;
+// the edits made before it are then undone with it.
 class TEdit : public QLineEdit {
     Q_OBJECT
 
