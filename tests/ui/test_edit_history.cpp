@@ -42,6 +42,11 @@ Step key(const char *name, QKeySequence::StandardKey standard)
 }
 
 Step undo() { return key("undo", QKeySequence::Undo); }
+
+Step backspace()
+{
+    return {"backspace", [](QLineEdit &edit) { QTest::keyClick(&edit, Qt::Key_Backspace); }};
+}
 Step redo() { return key("redo", QKeySequence::Redo); }
 
 Step paste(const char *name, const QString &text)
@@ -151,7 +156,8 @@ class EditHistoryTest : public QObject {
 private slots:
     void stepsEndAsInQtsLineEdit_data();
     void stepsEndAsInQtsLineEdit();
-    void redoPutsTheCaretAfterTheRedoneText();
+    void redoLeavesTheCaretAfterTheRedoneEdit_data();
+    void redoLeavesTheCaretAfterTheRedoneEdit();
 };
 
 void EditHistoryTest::stepsEndAsInQtsLineEdit_data()
@@ -159,8 +165,8 @@ void EditHistoryTest::stepsEndAsInQtsLineEdit_data()
     QTest::addColumn<std::vector<Step>>("steps");
     const int end = QStringLiteral("http://example.com/").size();
 
-    QTest::newRow("typed and a short paste") << std::vector<Step>{
-        type("abc"), paste("paste", QStringLiteral("x?y")), type("d"), undo(), undo(), undo(), redo(), redo(), redo()};
+    QTest::newRow("typed and a short paste")
+        << std::vector<Step>{type("abc"), paste("paste", QStringLiteral("x?y")), type("d"), undo(), undo(), undo()};
     QTest::newRow("a long paste, then typing")
         << std::vector<Step>{caretAt("caret", 7), paste("paste", longText), type("yz"), undo(), undo()};
     QTest::newRow("a long paste over a selection made leftwards")
@@ -202,24 +208,45 @@ void EditHistoryTest::stepsEndAsInQtsLineEdit()
     }
 }
 
-// Where more edits followed, Qt's line edit leaves its caret one character
-// further on a redo, past the text's end when the paste ended it.
-void EditHistoryTest::redoPutsTheCaretAfterTheRedoneText()
+// Where more edits followed the redone one, Qt's line edit leaves its caret a
+// character further, past the text's end when the edit ended it, so that the
+// next key typed puts a space before itself. Here the caret ends where the
+// redone edit does.
+void EditHistoryTest::redoLeavesTheCaretAfterTheRedoneEdit_data()
 {
+    QTest::addColumn<std::vector<Step>>("steps");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("caret");
+    const QString start = QStringLiteral("http://example.com/");
+    const QString second = longText + QStringLiteral("!");
+
+    QTest::newRow("a short paste, then typing") << std::vector<Step>{type("ab"), paste("paste", QStringLiteral("xyz")),
+                                                       type("c"), undo(), undo(), redo(), type("d")}
+                                                << start + QStringLiteral("abxyzd") << start.size() + 6;
+    QTest::newRow("backspaces, then typing")
+        << std::vector<Step>{type("abc"), backspace(), backspace(), type("x"), undo(), undo(), redo(), type("y")}
+        << start + QStringLiteral("ay") << start.size() + 2;
+    QTest::newRow("a long paste, then typing")
+        << std::vector<Step>{caretAt("caret", 7), paste("paste", longText), type("yz"), undo(), undo(), redo()}
+        << QStringLiteral("http://") + longText + QStringLiteral("example.com/") << 7 + int(longText.size());
+    QTest::newRow("two long pastes with typing between")
+        << std::vector<Step>{caretAt("caret", 7), paste("first", longText), type("yz"), paste("second", second), undo(),
+               undo(), undo(), redo(), redo()}
+        << QStringLiteral("http://") + longText + QStringLiteral("yz") + second + QStringLiteral("example.com/")
+        << 7 + int(longText.size() + 2 + second.size());
+}
+
+void EditHistoryTest::redoLeavesTheCaretAfterTheRedoneEdit()
+{
+    QFETCH(std::vector<Step>, steps);
+    QFETCH(QString, text);
+    QFETCH(int, caret);
     TEdit edit;
     prepare(edit);
-    const QString second = longText + QStringLiteral("!");
-    for (const Step &step :
-        {caretAt("caret", 7), paste("first", longText), type("yz"), paste("second", second), undo(), undo(), undo()})
+    for (const Step &step : steps)
         step.act(edit);
-    QCOMPARE(edit.text(), QStringLiteral("http://example.com/"));
-
-    redo().act(edit);
-    QCOMPARE(edit.text(), QStringLiteral("http://") + longText + QStringLiteral("example.com/"));
-    QCOMPARE(edit.cursorPosition(), 7 + longText.size());
-    redo().act(edit);
-    QCOMPARE(edit.text().size(), 19 + longText.size() + 2 + second.size());
-    QCOMPARE(edit.cursorPosition(), 7 + longText.size() + 2 + second.size());
+    QCOMPARE(edit.text(), text);
+    QCOMPARE(edit.cursorPosition(), caret);
 }
 
 QTEST_MAIN(EditHistoryTest)

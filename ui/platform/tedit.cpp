@@ -80,6 +80,18 @@ QList<QTextLayout::FormatRange> selectionFormat(const QWidgetLineControl &contro
     return {selection};
 }
 
+// Where the text that replaced part of another ends: after the inserted
+// text, or where the removed text was.
+int endOfChange(QStringView before, QStringView after)
+{
+    const qsizetype prefix =
+        std::mismatch(before.begin(), before.end(), after.begin(), after.end()).first - before.begin();
+    const qsizetype rest = std::min(before.size(), after.size()) - prefix;
+    const qsizetype suffix =
+        std::mismatch(before.rbegin(), before.rbegin() + rest, after.rbegin()).first - before.rbegin();
+    return int(after.size() - suffix);
+}
+
 QLineEditPrivate *lineEditPrivate(QLineEdit *edit) { return static_cast<QLineEditPrivate *>(qt_widget_private(edit)); }
 
 // Where the text line sits vertically in the contents, as Qt's line edit
@@ -247,9 +259,15 @@ void TEdit::undoStep()
 void TEdit::redoStep()
 {
     if (QLineEdit::isRedoAvailable()) {
+        const QString before = text();
         replayingQtHistory_ = true;
         redo();
         replayingQtHistory_ = false;
+        // Qt's line edit can leave its caret a character past the redone
+        // text, past the end of the text even, where the next key typed
+        // would put a space before itself.
+        if (text() != before)
+            setCursorPosition(endOfChange(before, text()));
     } else if (!pastesUndone_.empty()) {
         pastesDone_.push_back(pastesUndone_.back());
         pastesUndone_.pop_back();
