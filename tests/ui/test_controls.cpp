@@ -4,11 +4,16 @@
 #include "tform.h"
 #include "tmemo.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QtGui/private/qtextengine_p.h>
+#include <QtWidgets/private/qlineedit_p.h>
+#include <QtWidgets/private/qwidgetlinecontrol_p.h>
 
 #include <limits>
 
@@ -69,6 +74,55 @@ QImage picture(QLineEdit &edit)
     return edit.grab().toImage();
 }
 
+// What an edit shows in a window with a button, as the focus goes from the
+// edit to the button, to another window, and back to the edit.
+struct FocusPictures {
+    QImage focused, unfocused, unfocusedAgain, windowInactive, focusedAgain;
+    bool shapedWhileUnfocused = true;
+};
+
+bool holdsShapedText(QLineEdit &edit)
+{
+    const auto *d = static_cast<QLineEditPrivate *>(qt_widget_private(&edit));
+    return d->control->textLayout()->engine()->layoutData != nullptr;
+}
+
+template <typename Edit>
+FocusPictures picturesAcrossFocus(const QString &text, int cursor)
+{
+    QWidget window;
+    auto *edit = new Edit(&window);
+    auto *button = new QPushButton(QStringLiteral("Next"), &window);
+    edit->setGeometry(4, 4, 153, 21);
+    button->setGeometry(4, 30, 80, 24);
+    edit->setMaxLength(std::numeric_limits<int>::max());
+    edit->setText(text);
+    edit->setCursorPosition(cursor);
+    window.show();
+    if (!QTest::qWaitForWindowActive(&window))
+        return {};
+    FocusPictures pictures;
+    edit->setFocus();
+    pictures.focused = edit->grab().toImage();
+    button->setFocus();
+    pictures.shapedWhileUnfocused = holdsShapedText(*edit);
+    pictures.unfocused = edit->grab().toImage();
+    pictures.unfocusedAgain = edit->grab().toImage();
+    {
+        QWidget other;
+        other.show();
+        if (!QTest::qWaitForWindowActive(&other))
+            return {};
+        pictures.windowInactive = edit->grab().toImage();
+    }
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window))
+        return {};
+    edit->setFocus();
+    pictures.focusedAgain = edit->grab().toImage();
+    return pictures;
+}
+
 struct MemoState {
     QString text;
     int selectionStart = 0, selectionEnd = 0;
@@ -125,11 +179,17 @@ class ControlsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void editPaintsAsQtsLineEdit_data();
     void editPaintsAsQtsLineEdit();
+    void editPaintsAsQtsLineEditAcrossFocus_data();
+    void editPaintsAsQtsLineEditAcrossFocus();
     void memoPaintsAsQtsTextArea_data();
     void memoPaintsAsQtsTextArea();
 };
+
+// A caret that does not blink is in every picture of a focused edit.
+void ControlsTest::initTestCase() { QApplication::setCursorFlashTime(0); }
 
 void ControlsTest::editPaintsAsQtsLineEdit_data()
 {
@@ -182,6 +242,47 @@ void ControlsTest::editPaintsAsQtsLineEdit()
     apply(qt, state);
     apply(ours, state);
     QCOMPARE(picture(ours), picture(qt));
+}
+
+void ControlsTest::editPaintsAsQtsLineEditAcrossFocus_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("cursor");
+    QString address = QStringLiteral("http://www.example.com/");
+    address.resize(1 << 20, QLatin1Char('a'));
+    address += QStringLiteral("/end.html");
+    QString twice = address;
+    twice.resize(1 << 21, QLatin1Char('b'));
+    QString hebrew;
+    while (hebrew.size() < (1 << 16))
+        hebrew += QStringLiteral("\u05d3\u05e3\u05d1\u05d3\u05d9\u05e7\u05d4 ");
+
+    QTest::newRow("megabyte, caret at the end") << address << int(address.size());
+    QTest::newRow("megabyte, caret in the middle") << address << (1 << 19);
+    // Qt's line edit lays out only the text before the first run of
+    // characters wider than its line can be.
+    QTest::newRow("two megabytes") << twice << int(twice.size());
+    QTest::newRow("right to left") << hebrew << 100;
+    QTest::newRow("short") << QStringLiteral("http://www.example.com/popup.html") << 5;
+}
+
+// A long text that has lost the focus is drawn from the glyphs it keeps, its
+// shaped text freed, and shaped again when the focus comes back; what the
+// edit paints meanwhile must be what Qt's line edit paints.
+void ControlsTest::editPaintsAsQtsLineEditAcrossFocus()
+{
+    QFETCH(QString, text);
+    QFETCH(int, cursor);
+    const FocusPictures qt = picturesAcrossFocus<QLineEdit>(text, cursor);
+    const FocusPictures ours = picturesAcrossFocus<TEdit>(text, cursor);
+    QVERIFY(!qt.focused.isNull());
+    QCOMPARE(ours.focused, qt.focused);
+    QCOMPARE(ours.unfocused, qt.unfocused);
+    QCOMPARE(ours.unfocusedAgain, qt.unfocused);
+    QCOMPARE(ours.windowInactive, qt.windowInactive);
+    QCOMPARE(ours.focusedAgain, qt.focusedAgain);
+    const bool leftToRightAndLong = text.size() >= (1 << 16) && !text.isRightToLeft();
+    QCOMPARE(ours.shapedWhileUnfocused, !leftToRightAndLong);
 }
 
 void ControlsTest::memoPaintsAsQtsTextArea_data()

@@ -13,10 +13,6 @@ namespace {
 
 // A line this much wider than the clip is drawn piece by piece.
 constexpr qreal longLineFactor = 4;
-// Characters drawn beyond each side of the clip, for glyphs whose ink
-// reaches past their advance.
-constexpr int overhang = 4;
-
 // The largest coordinate Qt's text layout holds, where it extends the
 // unselected text's clip to the right.
 constexpr qreal layoutCoordinateLimit = std::numeric_limits<int>::max() / 256.0;
@@ -65,7 +61,7 @@ CharacterRange visibleCharacters(const QTextLine &line, const QPointF &origin, c
     const int start = line.textStart(), end = line.textStart() + line.textLength();
     const int from = line.xToCursor(clip.left() - origin.x(), QTextLine::CursorBetweenCharacters);
     const int to = line.xToCursor(clip.right() - origin.x(), QTextLine::CursorBetweenCharacters);
-    return {std::max(start, std::min(from, to) - overhang), std::min(end, std::max(from, to) + overhang)};
+    return {std::max(start, std::min(from, to) - glyphOverhang), std::min(end, std::max(from, to) + glyphOverhang)};
 }
 
 void drawVisibleGlyphs(

@@ -7,6 +7,10 @@ class QPainter;
 class QPointF;
 class QRectF;
 
+// Characters drawn beyond each side of a clip, for glyphs whose ink reaches
+// past their advance.
+constexpr int glyphOverhang = 4;
+
 // Draws a laid-out paragraph as QTextLayout::draw does, but draws a line far
 // wider than the clip only where it meets the clip: Qt's own drawing takes
 // every glyph of every line in view, which for a line megabytes long that

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QStyleOptionFrame>
+#include <QtGui/private/qtextengine_p.h>
 #include <QtWidgets/private/qlineedit_p.h>
 #include <QtWidgets/private/qwidgetlinecontrol_p.h>
 
@@ -22,6 +23,10 @@ namespace {
 // Shorter pastes go through Qt's line edit and its history, so that their
 // undo is exactly Qt's; from this length on a paste is kept whole.
 constexpr qsizetype longPasteLength = 65536;
+
+// From this length on, a text without the focus keeps only the glyphs in
+// view: its shaped text would take more than two megabytes.
+constexpr qsizetype longTextLength = 65536;
 
 // The line edit's own margins around its text line.
 constexpr int verticalMargin = 1;
@@ -94,6 +99,11 @@ int endOfChange(QStringView before, QStringView after)
 
 QLineEditPrivate *lineEditPrivate(QLineEdit *edit) { return static_cast<QLineEditPrivate *>(qt_widget_private(edit)); }
 
+bool holdsShapedText(const QLineEdit *edit)
+{
+    return lineEditPrivate(const_cast<QLineEdit *>(edit))->control->textLayout()->engine()->layoutData != nullptr;
+}
+
 // Where the text line sits vertically in the contents, as Qt's line edit
 // places it.
 int verticalScroll(const QRect &contents, int height, Qt::Alignment alignment)
@@ -140,6 +150,8 @@ TEdit::TEdit(QWidget *parent)
     connect(this, &QLineEdit::textChanged, this, &TEdit::forgetTextHeight);
     connect(this, &QLineEdit::textEdited, this, &TEdit::noteEdit);
     connect(this, &QLineEdit::textChanged, this, &TEdit::noteTextChange);
+    connect(this, &QLineEdit::cursorPositionChanged, this, &TEdit::forgetGlyphsInView);
+    connect(this, &QLineEdit::selectionChanged, this, &TEdit::forgetGlyphsInView);
 }
 
 void TEdit::keyPressEvent(QKeyEvent *event)
@@ -325,6 +337,61 @@ void TEdit::changeEvent(QEvent *event)
     QLineEdit::changeEvent(event);
 }
 
+void TEdit::focusInEvent(QFocusEvent *event)
+{
+    forgetGlyphsInView();
+    QLineEdit::focusInEvent(event);
+}
+
+void TEdit::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    keepOnlyGlyphsInView();
+}
+
+void TEdit::keepOnlyGlyphsInView()
+{
+    QWidgetLineControl *control = lineEditPrivate(this)->control;
+    QTextLayout *layout = control->textLayout();
+    if (hasFocus() || glyphsInView_ || paintedClip_.isEmpty() || layout->text().size() < longTextLength ||
+        control->hasSelectedText() || control->composeMode() || !control->inputMask().isEmpty())
+        return;
+    glyphsInView_ = GlyphsInView::take(*layout, paintedAt_, paintedClip_);
+    if (!glyphsInView_)
+        return;
+    caretXInView_ = control->cursorToX();
+    layout->engine()->freeMemory();
+}
+
+void TEdit::forgetGlyphsInView() { glyphsInView_.reset(); }
+
+// The kept glyphs stand for the text until anything shapes it again.
+bool TEdit::hasOnlyGlyphsInView() const { return glyphsInView_ && !holdsShapedText(this); }
+
+qreal TEdit::caretX() { return hasOnlyGlyphsInView() ? caretXInView_ : lineEditPrivate(this)->control->cursorToX(); }
+
+bool TEdit::drawFromGlyphsInView(QPainter &painter, const QPoint &topLeft, const QRect &clip, int flags) const
+{
+    if (!hasOnlyGlyphsInView() || (flags & QWidgetLineControl::DrawCursor) || !glyphsInView_->covers(topLeft, clip))
+        return false;
+    glyphsInView_->draw(painter, topLeft);
+    return true;
+}
+
+// Draws the text from its layout, shaping it where it was freed, and keeps
+// only the glyphs in view again while the field has no focus.
+void TEdit::drawFromLayout(QPainter &painter, const QPoint &topLeft, const QRect &clip, int flags)
+{
+    QWidgetLineControl *control = lineEditPrivate(this)->control;
+    drawLayoutInClip(painter, *control->textLayout(), topLeft, selectionFormat(*control), clip);
+    if (flags & QWidgetLineControl::DrawCursor)
+        control->draw(&painter, topLeft, clip, QWidgetLineControl::DrawCursor);
+    paintedAt_ = topLeft;
+    paintedClip_ = clip;
+    forgetGlyphsInView();
+    keepOnlyGlyphsInView();
+}
+
 void TEdit::forgetTextHeight() { textHeight_ = -1; }
 
 int TEdit::textHeight(const QFontMetrics &metrics)
@@ -352,7 +419,8 @@ void TEdit::drawPlaceholder(QPainter &painter, const QRect &line, const QFontMet
 
 // Paints as Qt's line edit does, but measures the text's height only when the
 // text changes, where Qt's shapes the whole text again on every repaint, and
-// draws a text far wider than the field only where it is in view.
+// draws a text far wider than the field only where it is in view, from the
+// glyphs kept of it where its shaped text has been freed.
 void TEdit::paintEvent(QPaintEvent *)
 {
     QLineEditPrivate *d = lineEditPrivate(this);
@@ -379,7 +447,7 @@ void TEdit::paintEvent(QPaintEvent *)
         drawPlaceholder(painter, line, metrics);
 
     d->hscroll = horizontalScroll(
-        d->hscroll, qRound(control->cursorToX()), qRound(control->naturalTextWidth()) + 1, line.width(), alignment);
+        d->hscroll, qRound(caretX()), qRound(control->naturalTextWidth()) + 1, line.width(), alignment);
     const QPoint topLeft = line.topLeft() - QPoint(d->hscroll, control->ascent() - metrics.ascent());
 
     painter.setPen(palette.text().color());
@@ -398,7 +466,6 @@ void TEdit::paintEvent(QPaintEvent *)
         control->draw(&painter, topLeft, contents, flags);
         return;
     }
-    drawLayoutInClip(painter, *control->textLayout(), topLeft, selectionFormat(*control), contents);
-    if (flags & QWidgetLineControl::DrawCursor)
-        control->draw(&painter, topLeft, contents, QWidgetLineControl::DrawCursor);
+    if (!drawFromGlyphsInView(painter, topLeft, contents, flags))
+        drawFromLayout(painter, topLeft, contents, flags);
 }

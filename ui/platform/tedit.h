@@ -1,8 +1,11 @@
 #pragma once
 
+#include "glyphsinview.h"
+
 #include <QClipboard>
 #include <QLineEdit>
 
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -15,7 +18,9 @@ class QPainter;
 // blink, a modifier key) cost the same for an address megabytes long as for
 // a short one. A paste too long to undo character by character, as Qt's line
 // edit would record it at 20 bytes a character, is undone and redone whole;
-// the edits made before it are then undone with it.
+// the edits made before it are then undone with it. Without the focus, a
+// text that long keeps only the glyphs in view, where Qt's line edit keeps
+// its whole text shaped at 36 bytes a character.
 class TEdit : public QLineEdit {
     Q_OBJECT
 
@@ -25,6 +30,8 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
@@ -58,6 +65,22 @@ private:
     int textHeight(const QFontMetrics &metrics);
     void forgetTextHeight();
     void drawPlaceholder(QPainter &painter, const QRect &line, const QFontMetrics &metrics) const;
+
+    // Frees the shaped text of a long text that has lost the focus, keeping
+    // the glyphs the field shows and where its caret stands; the next need
+    // of the rest, the focus coming back or a change, shapes it again.
+    void keepOnlyGlyphsInView();
+    void forgetGlyphsInView();
+    bool hasOnlyGlyphsInView() const;
+    qreal caretX();
+    bool drawFromGlyphsInView(QPainter &painter, const QPoint &topLeft, const QRect &clip, int flags) const;
+    void drawFromLayout(QPainter &painter, const QPoint &topLeft, const QRect &clip, int flags);
+
+    // Where the text was last drawn from its layout: the position and clip.
+    QPointF paintedAt_;
+    QRect paintedClip_;
+    std::optional<GlyphsInView> glyphsInView_;
+    qreal caretXInView_ = 0;
 
     int textHeight_ = -1;
     QString textHeightPreedit_;

@@ -1,0 +1,51 @@
+#include "glyphsinview.h"
+
+#include "layoutpainter.h"
+
+#include <QPainter>
+#include <QTextLayout>
+#include <QtGui/private/qtextengine_p.h>
+
+#include <algorithm>
+#include <limits>
+
+GlyphsInView::GlyphsInView(QList<QGlyphRun> runs, const QPointF &offset, qreal left, qreal right)
+    : runs_(std::move(runs))
+    , offset_(offset)
+    , left_(left)
+    , right_(right)
+{
+}
+
+std::optional<GlyphsInView> GlyphsInView::take(const QTextLayout &layout, const QPointF &position, const QRectF &clip)
+{
+    // Left to right, the characters in view run in the order of their
+    // positions on the line, so a range of characters covers a range of it.
+    const QTextEngine::LayoutData *shaped = layout.engine()->layoutData;
+    if (layout.lineCount() != 1 || !shaped || shaped->hasBidi)
+        return std::nullopt;
+    const QTextLine line = layout.lineAt(0);
+    const qreal originX = position.x() + layout.position().x();
+    const qreal left = clip.left() - originX - clip.width(), right = clip.right() - originX + clip.width();
+    const int start = line.textStart(), end = line.textStart() + line.textLength();
+    const int from = std::max(start, line.xToCursor(left, QTextLine::CursorBetweenCharacters) - glyphOverhang);
+    const int to = std::min(end, line.xToCursor(right, QTextLine::CursorBetweenCharacters) + glyphOverhang);
+    constexpr qreal unbounded = std::numeric_limits<qreal>::infinity();
+    return GlyphsInView(to > from ? layout.glyphRuns(from, to - from) : QList<QGlyphRun>(), layout.position(),
+        from == start ? -unbounded : left, to == end ? unbounded : right);
+}
+
+bool GlyphsInView::covers(const QPointF &position, const QRectF &clip) const
+{
+    const qreal originX = position.x() + offset_.x();
+    return clip.left() - originX >= left_ && clip.right() - originX <= right_;
+}
+
+void GlyphsInView::draw(QPainter &painter, const QPointF &position) const
+{
+    const QPointF origin = position + offset_;
+    painter.save();
+    for (const QGlyphRun &run : runs_)
+        painter.drawGlyphRun(origin, run);
+    painter.restore();
+}
