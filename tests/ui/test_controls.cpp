@@ -88,10 +88,11 @@ bool holdsShapedText(QLineEdit &edit)
 }
 
 template <typename Edit>
-FocusPictures picturesAcrossFocus(const QString &text, int cursor)
+FocusPictures picturesAcrossFocus(const QString &text, int cursor, const QFont &font)
 {
     QWidget window;
     auto *edit = new Edit(&window);
+    edit->setFont(font);
     auto *button = new QPushButton(QStringLiteral("Next"), &window);
     edit->setGeometry(4, 4, 153, 21);
     button->setGeometry(4, 30, 80, 24);
@@ -248,22 +249,26 @@ void ControlsTest::editPaintsAsQtsLineEditAcrossFocus_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("cursor");
+    QTest::addColumn<QFont>("font");
     QString address = QStringLiteral("http://www.example.com/");
-    address.resize(1 << 20, QLatin1Char('a'));
+    address.resize(1 << 17, QLatin1Char('a'));
     address += QStringLiteral("/end.html");
-    QString twice = address;
-    twice.resize(1 << 21, QLatin1Char('b'));
     QString hebrew;
     while (hebrew.size() < (1 << 16))
         hebrew += QStringLiteral("\u05d3\u05e3\u05d1\u05d3\u05d9\u05e7\u05d4 ");
-
-    QTest::newRow("megabyte, caret at the end") << address << int(address.size());
-    QTest::newRow("megabyte, caret in the middle") << address << (1 << 19);
     // Qt's line edit lays out only the text before the first run of
-    // characters wider than its line can be.
-    QTest::newRow("two megabytes") << twice << int(twice.size());
-    QTest::newRow("right to left") << hebrew << 100;
-    QTest::newRow("short") << QStringLiteral("http://www.example.com/popup.html") << 5;
+    // characters wider than its line can be, 2^23 pixels: at this size, a
+    // run of 2^17 characters.
+    QString wider = QStringLiteral("http://www.example.com/");
+    wider.resize(1 << 17, QLatin1Char('W'));
+    QFont large;
+    large.setPixelSize(72);
+
+    QTest::newRow("long, caret at the end") << address << int(address.size()) << QFont();
+    QTest::newRow("long, caret in the middle") << address << (1 << 16) << QFont();
+    QTest::newRow("wider than Qt lays out") << wider << int(wider.size()) << large;
+    QTest::newRow("right to left") << hebrew << 100 << QFont();
+    QTest::newRow("short") << QStringLiteral("http://www.example.com/popup.html") << 5 << QFont();
 }
 
 // A long text that has lost the focus is drawn from the glyphs it keeps, its
@@ -273,8 +278,9 @@ void ControlsTest::editPaintsAsQtsLineEditAcrossFocus()
 {
     QFETCH(QString, text);
     QFETCH(int, cursor);
-    const FocusPictures qt = picturesAcrossFocus<QLineEdit>(text, cursor);
-    const FocusPictures ours = picturesAcrossFocus<TEdit>(text, cursor);
+    QFETCH(QFont, font);
+    const FocusPictures qt = picturesAcrossFocus<QLineEdit>(text, cursor, font);
+    const FocusPictures ours = picturesAcrossFocus<TEdit>(text, cursor, font);
     QVERIFY(!qt.focused.isNull());
     QCOMPARE(ours.focused, qt.focused);
     QCOMPARE(ours.unfocused, qt.unfocused);
