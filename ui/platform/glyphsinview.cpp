@@ -6,7 +6,6 @@
 #include <QTextLayout>
 #include <QtGui/private/qtextengine_p.h>
 
-#include <algorithm>
 #include <limits>
 
 GlyphsInView::GlyphsInView(QList<QGlyphRun> runs, const QPointF &offset, qreal left, qreal right)
@@ -25,14 +24,13 @@ std::optional<GlyphsInView> GlyphsInView::take(const QTextLayout &layout, const 
     if (layout.lineCount() != 1 || !shaped || shaped->hasBidi)
         return std::nullopt;
     const QTextLine line = layout.lineAt(0);
-    const qreal originX = position.x() + layout.position().x();
-    const qreal left = clip.left() - originX - clip.width(), right = clip.right() - originX + clip.width();
-    const int start = line.textStart(), end = line.textStart() + line.textLength();
-    const int from = std::max(start, line.xToCursor(left, QTextLine::CursorBetweenCharacters) - glyphOverhang);
-    const int to = std::min(end, line.xToCursor(right, QTextLine::CursorBetweenCharacters) + glyphOverhang);
+    const QPointF origin = position + layout.position();
+    const QRectF kept = clip.adjusted(-clip.width(), 0, clip.width(), 0);
+    const auto [from, to] = visibleCharacters(line, origin, kept);
     constexpr qreal unbounded = std::numeric_limits<qreal>::infinity();
     return GlyphsInView(to > from ? layout.glyphRuns(from, to - from) : QList<QGlyphRun>(), layout.position(),
-        from == start ? -unbounded : left, to == end ? unbounded : right);
+        from == line.textStart() ? -unbounded : kept.left() - origin.x(),
+        to == line.textStart() + line.textLength() ? unbounded : kept.right() - origin.x());
 }
 
 bool GlyphsInView::covers(const QPointF &position, const QRectF &clip) const

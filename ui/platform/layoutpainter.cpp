@@ -13,6 +13,10 @@ namespace {
 
 // A line this much wider than the clip is drawn piece by piece.
 constexpr qreal longLineFactor = 4;
+// Characters drawn beyond each side of the clip, for glyphs whose ink
+// reaches past their advance.
+constexpr int overhang = 4;
+
 // The largest coordinate Qt's text layout holds, where it extends the
 // unselected text's clip to the right.
 constexpr qreal layoutCoordinateLimit = std::numeric_limits<int>::max() / 256.0;
@@ -50,18 +54,6 @@ bool hasLongLine(const QTextLayout &layout, LineRange lines, const QRectF &clip)
         if (isLong(layout.lineAt(i), clip))
             return true;
     return false;
-}
-
-struct CharacterRange {
-    int from, to;
-};
-
-CharacterRange visibleCharacters(const QTextLine &line, const QPointF &origin, const QRectF &clip)
-{
-    const int start = line.textStart(), end = line.textStart() + line.textLength();
-    const int from = line.xToCursor(clip.left() - origin.x(), QTextLine::CursorBetweenCharacters);
-    const int to = line.xToCursor(clip.right() - origin.x(), QTextLine::CursorBetweenCharacters);
-    return {std::max(start, std::min(from, to) - glyphOverhang), std::min(end, std::max(from, to) + glyphOverhang)};
 }
 
 void drawVisibleGlyphs(
@@ -147,6 +139,14 @@ void drawPieceByPiece(QPainter &painter, const QTextLayout &layout, LineRange li
 }
 
 } // namespace
+
+CharacterRange visibleCharacters(const QTextLine &line, const QPointF &origin, const QRectF &clip)
+{
+    const int start = line.textStart(), end = line.textStart() + line.textLength();
+    const int from = line.xToCursor(clip.left() - origin.x(), QTextLine::CursorBetweenCharacters);
+    const int to = line.xToCursor(clip.right() - origin.x(), QTextLine::CursorBetweenCharacters);
+    return {std::max(start, std::min(from, to) - overhang), std::min(end, std::max(from, to) + overhang)};
+}
 
 bool hasLongLineInClip(const QTextLayout &layout, const QPointF &position, const QRectF &clip)
 {
