@@ -42,7 +42,7 @@ sources_of() {
     "$mirror" "$suites" /usr/share/keyrings/debian-archive-keyring.gpg
   case $1 in
     testing | unstable | sid | forky) ;;
-    *) printf '\nTypes: deb\nURIs: %s-security\nSuites: %s-security\nComponents: main\nSigned-By: %s\n' \
+    *) printf '\nTypes: deb\nURIs: %s\nSuites: %s-security\nComponents: main\nSigned-By: %s\n' \
       "${mirror%/debian}/debian-security" "$1" /usr/share/keyrings/debian-archive-keyring.gpg ;;
   esac
 }
