@@ -4,7 +4,9 @@
 #   package  building its Debian package (adds to run)
 #   test     the whole suite, benchmarks and fuzzing (adds to package)
 # Does nothing when they are all present; otherwise installs what is missing
-# with apt-get, as root or through sudo.
+# with apt-get, as root or through sudo. A name of the form new|old is a
+# package Debian renamed: either installed will do, and the first that the
+# release has is installed.
 # Usage: install-deps.sh run|package|test
 set -eu
 
@@ -25,7 +27,7 @@ TEST="
   weston wl-clipboard
   openbox dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0 orca speech-dispatcher
   desktop-file-utils appstream lintian faketime
-  chromium firefox-esr webkit2gtk-driver
+  chromium firefox-esr webkitgtk-webdriver|webkit2gtk-driver
 "
 
 case "${1:-}" in
@@ -42,10 +44,17 @@ case "${1:-}" in
     ;;
 esac
 
+installed() {
+  [ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null || true)" = "install ok installed" ]
+}
+
 missing=""
-for package in $PACKAGES; do
-  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-  [ "$status" = "install ok installed" ] || missing="$missing $package"
+for names in $PACKAGES; do
+  found=""
+  for package in $(echo "$names" | tr '|' ' '); do
+    installed "$package" && found=yes
+  done
+  [ -n "$found" ] || missing="$missing $names"
 done
 [ -z "$missing" ] && exit 0
 
@@ -61,5 +70,19 @@ fi
 
 echo "install-deps: installing$missing"
 $as_root env DEBIAN_FRONTEND=noninteractive apt-get update
+
+# candidate NEW|OLD...: the first of the names that the release has.
+candidate() {
+  for package in $(echo "$1" | tr '|' ' '); do
+    version=$(apt-cache policy "$package" 2>/dev/null | sed -n 's/^ *Candidate: //p')
+    [ -n "$version" ] && [ "$version" != "(none)" ] && { echo "$package"; return; }
+  done
+  echo "${1%%|*}"
+}
+
+wanted=""
+for names in $missing; do
+  wanted="$wanted $(candidate "$names")"
+done
 # shellcheck disable=SC2086
-$as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing
+$as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $wanted
