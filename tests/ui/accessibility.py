@@ -106,16 +106,27 @@ GRANULARITIES = [pyatspi.TEXT_GRANULARITY_CHAR, pyatspi.TEXT_GRANULARITY_WORD, p
                  pyatspi.TEXT_GRANULARITY_LINE, pyatspi.TEXT_GRANULARITY_PARAGRAPH]
 
 
-def answers_inside(whole, query, may_refuse=False):
+def answers_inside(whole, query, may_refuse=False, may_be_none=False):
     started = time.monotonic()
     try:
         piece, start, end = query()
     except Exception as error:  # no answer in time, or a refusal
         refused_at_once = may_refuse and time.monotonic() - started < 1 and "did not receive a reply" not in str(error)
         return None if refused_at_once else f"no answer: {error}"
+    # Where no piece exists (before the first one), Qt 6.11's text area
+    # says so as AT-SPI allows, with an empty text, at -1..-1.
+    if may_be_none and (piece, start, end) == ("", -1, -1):
+        return None
     if not (0 <= start <= end <= len(whole) and piece == whole[start:end]):
         return f"{piece!r} at {start}-{end}"
     return None
+
+
+def in_first_piece(text, offset, boundary):
+    try:
+        return text.getTextAtOffset(offset, boundary)[1] <= 0
+    except Exception:  # reported by the query itself
+        return False
 
 
 for control in [node(pyatspi.ROLE_TEXT, name) for name in EDITS] + [memo]:
@@ -125,8 +136,10 @@ for control in [node(pyatspi.ROLE_TEXT, name) for name in EDITS] + [memo]:
     wrong = []
     for offset in sorted({0, 1, length - 1, length} - {-1}):
         for boundary in BOUNDARIES:
-            for query in (text.getTextBeforeOffset, text.getTextAtOffset, text.getTextAfterOffset):
-                problem = answers_inside(whole, lambda: query(offset, boundary))
+            nothing_before = in_first_piece(text, offset, boundary)
+            for query, may_be_none in ((text.getTextBeforeOffset, nothing_before),
+                                       (text.getTextAtOffset, False), (text.getTextAfterOffset, False)):
+                problem = answers_inside(whole, lambda: query(offset, boundary), may_be_none=may_be_none)
                 if problem:
                     wrong.append(f"{query.__name__}({offset}, {boundary}): {problem}")
         for granularity in GRANULARITIES:
