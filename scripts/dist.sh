@@ -1,8 +1,9 @@
 #!/bin/sh
 # Writes the source release of the checked-out commit:
 #   OUT_DIR/velmora-VERSION.tar.gz         the commit's tracked files under
-#                                          velmora-VERSION/, with the commit's
-#                                          time in .source-date-epoch
+#                                          velmora-VERSION/, as git archive
+#                                          writes them (with the commit's
+#                                          time in .source-date-epoch)
 #   OUT_DIR/velmora-VERSION.tar.gz.sha256  its checksum, as sha256sum writes it
 # The archive depends on the commit alone: every entry has the commit's time,
 # owner root, and the entries are sorted by name.
@@ -19,7 +20,6 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 git archive --format=tar --prefix="$name/" HEAD | tar -x -C "$scratch"
-echo "$epoch" >"$scratch/$name/.source-date-epoch"
 tar -C "$scratch" --sort=name --mtime="@$epoch" --owner=0 --group=0 --numeric-owner --mode='go-w' \
   --format=gnu -cf - "$name" | gzip -9n >"$scratch/$name.tar.gz"
 mv "$scratch/$name.tar.gz" "$out/"
