@@ -14,7 +14,7 @@ export LANG := C.UTF-8
 
 NODE_MODULES := tests/browser/node_modules/.package-lock.json
 
-.PHONY: all deps deps-run deps-package build build-program test run package dist sanitize fuzz bench clean
+.PHONY: all deps deps-run deps-package build build-program test run package dist sanitize fuzz bench test-release clean
 
 all: build
 
@@ -102,6 +102,16 @@ bench: build
 	@$(XVFB) ./$(BUILD)/bench/ui/bench_startup $(BUILD)/ui/velmora $(BUILD)/bench/ui/bare_window $(BUILD)/bench/ui/label_window
 	@$(XVFB) ./$(BUILD)/bench/ui/bench_generate_window
 	@$(XVFB) ./$(BUILD)/bench/ui/bench_real_input $(BUILD)/ui/velmora $(OTHER)
+
+# `make test` (or TARGETS) as a new user runs it on a fresh minimal root of
+# another Debian release (trixie, testing, ...): as root, with the roots kept
+# in /var/cache/velmora-roots. TREE=archive takes the tree git archive makes
+# (a forge's source download) in place of a clone.
+RELEASE ?= trixie
+TARGETS ?= test
+
+test-release:
+	@sh scripts/test-release.sh $(RELEASE) $(TARGETS)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) tests/browser/node_modules

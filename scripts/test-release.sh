@@ -7,6 +7,8 @@
 # per release under ROOTS (/var/cache/velmora-roots unless set), so that a
 # second run downloads little and builds from the cache; each run starts
 # from a copy of the minimal root, which is made anew once it is a week old.
+# With TREE=archive the source is the tree git archive makes of the commit
+# (a forge's source download: no .git) rather than a clone.
 # Usage: test-release.sh RELEASE [TARGET...]   (as root; RELEASE: bookworm,
 # trixie, testing, ...)
 set -eu
@@ -69,7 +71,12 @@ fi
 started=$(date +%s)
 rm -rf "$run"
 cp -a "$base" "$run"
-git clone -q --no-local "$source" "$run/src"
+if [ "${TREE:-clone}" = archive ]; then
+  mkdir "$run/src"
+  git -C "$source" archive --format=tar HEAD | tar -x -C "$run/src"
+else
+  git clone -q --no-local "$source" "$run/src"
+fi
 cp /etc/resolv.conf "$run/etc/resolv.conf"
 
 # The root's own mounts live in a mount namespace of this run alone, so that
