@@ -60,6 +60,9 @@ make_base() {
     { tail -20 "$cache/debootstrap.log"; exit 1; }
   rm -f "$base.new/etc/apt/sources.list"
   sources_of "$release" >"$base.new/etc/apt/sources.list.d/debian.sources"
+  # A mirror that keeps a snapshot of the archive serves testing's index
+  # past the week it is signed for; the root reads it all the same.
+  echo 'Acquire::Check-Valid-Until "false";' >"$base.new/etc/apt/apt.conf.d/80snapshot-mirror"
   rm -rf "$base"
   mv "$base.new" "$base"
 }
