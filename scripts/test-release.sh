@@ -80,7 +80,10 @@ if [ "${TREE:-clone}" = archive ]; then
 else
   git clone -q --no-local "$source" "$run/src"
 fi
+# The root reaches the network as this machine does: its name servers, and
+# the certificate authorities it trusts beyond Debian's (a proxy's own).
 cp /etc/resolv.conf "$run/etc/resolv.conf"
+cp /usr/local/share/ca-certificates/*.crt "$run/usr/local/share/ca-certificates/" 2>/dev/null || true
 
 # The root's own mounts live in a mount namespace of this run alone, so that
 # they end with it and removing the copy never reaches the host's /dev.
@@ -97,7 +100,8 @@ unshare --mount --propagation private --fork sh -eu -c '
   mkdir -p "$run/root/.cache/ccache"
   mount --bind "$cache/ccache" "$run/root/.cache/ccache"
   exec chroot "$run" env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    HOME=/root TERM=dumb ${CI:+CI=$CI} sh -c "cd /src && exec make \"\$@\"" make "$@"
+    HOME=/root TERM=dumb ${CI:+CI=$CI} ${NODE_EXTRA_CA_CERTS:+NODE_EXTRA_CA_CERTS=$NODE_EXTRA_CA_CERTS} \
+    sh -c "update-ca-certificates >/dev/null && cd /src && exec make \"\$@\"" make "$@"
 ' sh "$run" "$cache" "$@" || status=$?
 echo "test-release: $release: make $* exited $status after $(($(date +%s) - started)) s"
 exit $status
