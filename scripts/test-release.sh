@@ -3,10 +3,14 @@
 # Debian root of RELEASE: a clone of the checked-out commit in a minimal root
 # (debootstrap's minbase, plus make and git), where the project's own files
 # install everything else.
-# The minimal root, the downloaded packages and the compiler cache are kept
-# per release under ROOTS (/var/cache/velmora-roots unless set), so that a
-# second run downloads little and builds from the cache; each run starts
-# from a copy of the minimal root, which is made anew once it is a week old.
+# Kept per release under ROOTS (/var/cache/velmora-roots unless set), so
+# that a run takes minutes rather than most of an hour:
+#   base/      the minimal root, made anew once it is a week old;
+#   ready/     base with the packages of `install-deps.sh test` installed by
+#              that script, made anew with base or when the script changes
+#              (FRESH=1 makes both anew now);
+#   archives/  the packages downloaded, ccache/ the compiler cache.
+# Each run sees ready/ through an overlay of its own, which it throws away.
 # With TREE=archive the source is the tree git archive makes of the commit
 # (a forge's source download: no .git) rather than a clone.
 # Usage: test-release.sh RELEASE [TARGET...]   (as root; RELEASE: bookworm,
@@ -22,7 +26,7 @@ roots=${ROOTS:-/var/cache/velmora-roots}
 mirror=${MIRROR:-http://deb.debian.org/debian}
 cache=$roots/$release
 base=$cache/base
-run=$cache/run
+ready=$cache/ready
 mkdir -p "$cache/archives" "$cache/ccache"
 
 missing=""
@@ -50,7 +54,7 @@ sources_of() {
 }
 
 make_base() {
-  rm -rf "$base.new"
+  rm -rf "$base.new" "$ready"
   # A release this debootstrap does not know yet is made as sid is.
   script=/usr/share/debootstrap/scripts/$release
   [ -e "$script" ] || script=/usr/share/debootstrap/scripts/sid
@@ -63,45 +67,77 @@ make_base() {
   # A mirror that keeps a snapshot of the archive serves testing's index
   # past the week it is signed for; the root reads it all the same.
   echo 'Acquire::Check-Valid-Until "false";' >"$base.new/etc/apt/apt.conf.d/80snapshot-mirror"
-  rm -rf "$base"
   mv "$base.new" "$base"
 }
 
-if [ ! -d "$base" ] || [ -n "$(find "$base" -maxdepth 0 -mtime +7)" ]; then
+# in_root ROOT COMMAND...: runs COMMAND in ROOT as a new user's shell would,
+# with the root's mounts in a mount namespace of this call alone, so that
+# they end with it and removing the root never reaches the host's /dev.
+# With an overlay directory as OVERLAY, ROOT is seen through it.
+in_root() {
+  root=$1
+  shift
+  unshare --mount --propagation private --fork sh -eu -c '
+    root=$1 cache=$2 overlay=$3
+    shift 3
+    if [ -n "$overlay" ]; then
+      mount -t overlay overlay -o "lowerdir=$root,upperdir=$overlay/upper,workdir=$overlay/work" "$overlay/root"
+      root=$overlay/root
+    fi
+    mount --rbind /dev "$root/dev"
+    mount -t proc proc "$root/proc"
+    mount --rbind /sys "$root/sys"
+    mount -t tmpfs tmpfs "$root/tmp"
+    mount --bind "$cache/archives" "$root/var/cache/apt/archives"
+    mkdir -p "$root/root/.cache/ccache"
+    mount --bind "$cache/ccache" "$root/root/.cache/ccache"
+    # The network as this machine reaches it: its name servers, and the
+    # certificate authorities it trusts beyond Debian'"'"'s (a proxy'"'"'s own).
+    cp /etc/resolv.conf "$root/etc/resolv.conf"
+    cp /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/" 2>/dev/null || true
+    exec chroot "$root" env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+      HOME=/root TERM=dumb LANG=C.UTF-8 ${CI:+CI=$CI} ${NODE_EXTRA_CA_CERTS:+NODE_EXTRA_CA_CERTS=$NODE_EXTRA_CA_CERTS} \
+      sh -c "update-ca-certificates >/dev/null && \"\$@\"" sh "$@"
+  ' sh "$root" "$cache" "${OVERLAY:-}" "$@"
+}
+
+# The packages are installed by the project's own script, as `make test`
+# installs them; the root is kept for as long as that script is the same.
+make_ready() {
+  rm -rf "$ready.new"
+  echo "test-release: installing the test set in the $release root"
+  cp -a "$base" "$ready.new"
+  cp "$source/scripts/install-deps.sh" "$ready.new/tmp-install-deps.sh"
+  in_root "$ready.new" sh /tmp-install-deps.sh test >"$cache/install.log" 2>&1 ||
+    { tail -30 "$cache/install.log"; exit 1; }
+  grep -E "newly installed|^Need to get" "$cache/install.log" || true
+  rm -f "$ready.new/tmp-install-deps.sh"
+  echo "$key" >"$ready.new/.velmora-ready"
+  mv "$ready.new" "$ready"
+}
+
+if [ -n "${FRESH:-}" ] || [ ! -d "$base" ] || [ -n "$(find "$base" -maxdepth 0 -mtime +7)" ]; then
   make_base
+fi
+key=$(sha256sum <"$source/scripts/install-deps.sh" | cut -d' ' -f1)
+if [ "$(cat "$ready/.velmora-ready" 2>/dev/null)" != "$key" ]; then
+  rm -rf "$ready"
+  make_ready
 fi
 
 started=$(date +%s)
-rm -rf "$run"
-cp -a "$base" "$run"
+overlay=$cache/overlay
+rm -rf "$overlay"
+mkdir -p "$overlay/upper" "$overlay/work" "$overlay/root" "$overlay/upper/src"
 if [ "${TREE:-clone}" = archive ]; then
-  mkdir "$run/src"
-  git -C "$source" archive --format=tar HEAD | tar -x -C "$run/src"
+  git -C "$source" archive --format=tar HEAD | tar -x -C "$overlay/upper/src"
 else
-  git clone -q --no-local "$source" "$run/src"
+  rmdir "$overlay/upper/src"
+  git clone -q --no-local "$source" "$overlay/upper/src"
 fi
-# The root reaches the network as this machine does: its name servers, and
-# the certificate authorities it trusts beyond Debian's (a proxy's own).
-cp /etc/resolv.conf "$run/etc/resolv.conf"
-cp /usr/local/share/ca-certificates/*.crt "$run/usr/local/share/ca-certificates/" 2>/dev/null || true
 
-# The root's own mounts live in a mount namespace of this run alone, so that
-# they end with it and removing the copy never reaches the host's /dev.
 status=0
-unshare --mount --propagation private --fork sh -eu -c '
-  run=$1
-  cache=$2
-  shift 2
-  mount --rbind /dev "$run/dev"
-  mount -t proc proc "$run/proc"
-  mount --rbind /sys "$run/sys"
-  mount -t tmpfs tmpfs "$run/tmp"
-  mount --bind "$cache/archives" "$run/var/cache/apt/archives"
-  mkdir -p "$run/root/.cache/ccache"
-  mount --bind "$cache/ccache" "$run/root/.cache/ccache"
-  exec chroot "$run" env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    HOME=/root TERM=dumb ${CI:+CI=$CI} ${NODE_EXTRA_CA_CERTS:+NODE_EXTRA_CA_CERTS=$NODE_EXTRA_CA_CERTS} \
-    sh -c "update-ca-certificates >/dev/null && cd /src && exec make \"\$@\"" make "$@"
-' sh "$run" "$cache" "$@" || status=$?
+OVERLAY=$overlay in_root "$ready" sh -c 'cd /src && exec make "$@"' make "$@" || status=$?
 echo "test-release: $release: make $* exited $status after $(($(date +%s) - started)) s"
+rm -rf "$overlay"
 exit $status
