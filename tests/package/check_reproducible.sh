@@ -72,6 +72,7 @@ rm "$scratch/stripped/$name/.source-date-epoch"
 archived=$(package_in "$scratch/archive/$name" archive/build env)
 released=$(package_in "$scratch/release/$name" release/build env)
 stripped=$(package_in "$scratch/stripped/$name" stripped/build env)
+sha256sum "$archived" "$released"
 same "$archived" "$released" "the package from git archive's tree differs from the source release's"
 if [ -n "$(git -C "$source" status --porcelain --untracked-files=no)" ]; then
   echo "NOTE: the checkout has uncommitted changes: its package is not compared with the commit's"
