@@ -113,8 +113,8 @@ def answers_inside(whole, query, may_refuse=False, may_be_none=False):
     except Exception as error:  # no answer in time, or a refusal
         refused_at_once = may_refuse and time.monotonic() - started < 1 and "did not receive a reply" not in str(error)
         return None if refused_at_once else f"no answer: {error}"
-    # Where no piece exists (before the first one), Qt 6.11's text area
-    # says so as AT-SPI allows, with an empty text, at -1..-1.
+    # Where no piece exists (before the first one, after the last), Qt
+    # 6.11's text area says so as AT-SPI allows, with an empty text, at -1..-1.
     if may_be_none and (piece, start, end) == ("", -1, -1):
         return None
     if not (0 <= start <= end <= len(whole) and piece == whole[start:end]):
@@ -122,11 +122,11 @@ def answers_inside(whole, query, may_refuse=False, may_be_none=False):
     return None
 
 
-def in_first_piece(text, offset, boundary):
+def piece_at(text, offset, boundary):
     try:
-        return text.getTextAtOffset(offset, boundary)[1] <= 0
+        return text.getTextAtOffset(offset, boundary)[1:]
     except Exception:  # reported by the query itself
-        return False
+        return (-1, -1)
 
 
 for control in [node(pyatspi.ROLE_TEXT, name) for name in EDITS] + [memo]:
@@ -136,9 +136,9 @@ for control in [node(pyatspi.ROLE_TEXT, name) for name in EDITS] + [memo]:
     wrong = []
     for offset in sorted({0, 1, length - 1, length} - {-1}):
         for boundary in BOUNDARIES:
-            nothing_before = in_first_piece(text, offset, boundary)
-            for query, may_be_none in ((text.getTextBeforeOffset, nothing_before),
-                                       (text.getTextAtOffset, False), (text.getTextAfterOffset, False)):
+            start, end = piece_at(text, offset, boundary)
+            for query, may_be_none in ((text.getTextBeforeOffset, start == 0), (text.getTextAtOffset, False),
+                                       (text.getTextAfterOffset, end == length)):
                 problem = answers_inside(whole, lambda: query(offset, boundary), may_be_none=may_be_none)
                 if problem:
                     wrong.append(f"{query.__name__}({offset}, {boundary}): {problem}")
