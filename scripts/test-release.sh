@@ -37,20 +37,18 @@ if [ -n "$missing" ]; then
   env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends debootstrap util-linux git
 fi
 
-# sources_of RELEASE: the suites a standard installation reads; testing has
-# no updates or security suite of its own that the release's users rely on.
+# sources_of RELEASE: the suites a standard installation reads. testing and
+# unstable (forky, now) have no updates or security suite that their users
+# rely on.
 sources_of() {
+  keyring=/usr/share/keyrings/debian-archive-keyring.gpg
   case $1 in
-    testing | unstable | sid | forky) suites=$1 ;;
-    *) suites="$1 $1-updates" ;;
+    testing | unstable | sid | forky) suites=$1 security="" ;;
+    *) suites="$1 $1-updates" security=yes ;;
   esac
-  printf 'Types: deb\nURIs: %s\nSuites: %s\nComponents: main\nSigned-By: %s\n' \
-    "$mirror" "$suites" /usr/share/keyrings/debian-archive-keyring.gpg
-  case $1 in
-    testing | unstable | sid | forky) ;;
-    *) printf '\nTypes: deb\nURIs: %s\nSuites: %s-security\nComponents: main\nSigned-By: %s\n' \
-      "${mirror%/debian}/debian-security" "$1" /usr/share/keyrings/debian-archive-keyring.gpg ;;
-  esac
+  printf 'Types: deb\nURIs: %s\nSuites: %s\nComponents: main\nSigned-By: %s\n' "$mirror" "$suites" "$keyring"
+  [ -z "$security" ] || printf '\nTypes: deb\nURIs: %s\nSuites: %s-security\nComponents: main\nSigned-By: %s\n' \
+    "${mirror%/debian}/debian-security" "$1" "$keyring"
 }
 
 make_base() {
