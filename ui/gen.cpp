@@ -12,7 +12,7 @@ TForm1 *Form1 = nullptr;
 namespace {
 
 // Text crosses into the generator in the locale's 8-bit encoding.
-std::string ansiText(const QLineEdit *edit) { return edit->text().toLocal8Bit().toStdString(); }
+std::string ansiText(const TEdit *edit) { return edit->text().toLocal8Bit().toStdString(); }
 
 } // namespace
 

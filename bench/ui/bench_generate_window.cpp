@@ -9,9 +9,9 @@
 #include "shell.h"
 #include "tapplication.h"
 
+#include "tedit.h"
 #include <QClipboard>
 #include <QElapsedTimer>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -76,7 +76,7 @@ struct Round {
 Round measureRound(const QString &address)
 {
     Round round{};
-    auto *edit1 = control<QLineEdit>(Form1, "Edit1");
+    auto *edit1 = control<TEdit>(Form1, "Edit1");
     edit1->clear();
     QGuiApplication::clipboard()->setText(address);
     round.pasteIntoEdit = secondsOf([&] {

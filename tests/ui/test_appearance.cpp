@@ -9,10 +9,10 @@
 #include "tapplication.h"
 #include "timage.h"
 
+#include "tedit.h"
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -82,7 +82,7 @@ QRect captionRect(QWidget *control)
     }
     if (qobject_cast<QPushButton *>(control))
         return control->rect().adjusted(4, 4, -4, -4);
-    if (qobject_cast<QLineEdit *>(control))
+    if (qobject_cast<TEdit *>(control))
         return control->rect().adjusted(3, 3, -3, -3);
     return control->rect();
 }
@@ -93,7 +93,7 @@ bool hasCaption(QWidget *control)
         return !label->text().isEmpty();
     if (auto *box = qobject_cast<QGroupBox *>(control))
         return !box->title().isEmpty();
-    return qobject_cast<QAbstractButton *>(control) || qobject_cast<QLineEdit *>(control);
+    return qobject_cast<QAbstractButton *>(control) || qobject_cast<TEdit *>(control);
 }
 
 // Every caption of form that is on screen now, with its contrast.

@@ -5,15 +5,15 @@
 #include "tmemo.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
-#include <QtGui/private/qtextengine_p.h>
-#include <QtWidgets/private/qlineedit_p.h>
-#include <QtWidgets/private/qwidgetlinecontrol_p.h>
+#include <QTextCharFormat>
 
 #include <limits>
 
@@ -29,7 +29,8 @@ struct EditState {
     QFont font;
 };
 
-void apply(QLineEdit &edit, const EditState &state)
+template <typename Edit>
+void apply(Edit &edit, const EditState &state)
 {
     edit.resize(153, 21);
     edit.setFont(state.font);
@@ -67,7 +68,7 @@ EditState aligned(const QString &text, int cursor, Qt::Alignment alignment)
     return state;
 }
 
-QImage picture(QLineEdit &edit)
+QImage picture(QWidget &edit)
 {
     if (!QTest::qWaitForWindowExposed(&edit))
         return {};
@@ -78,14 +79,7 @@ QImage picture(QLineEdit &edit)
 // edit to the button, to another window, and back to the edit.
 struct FocusPictures {
     QImage focused, unfocused, unfocusedAgain, windowInactive, focusedAgain;
-    bool shapedWhileUnfocused = true;
 };
-
-bool holdsShapedText(QLineEdit &edit)
-{
-    const auto *d = static_cast<QLineEditPrivate *>(qt_widget_private(&edit));
-    return d->control->textLayout()->engine()->layoutData != nullptr;
-}
 
 template <typename Edit>
 FocusPictures picturesAcrossFocus(const QString &text, int cursor, const QFont &font)
@@ -106,7 +100,6 @@ FocusPictures picturesAcrossFocus(const QString &text, int cursor, const QFont &
     edit->setFocus();
     pictures.focused = edit->grab().toImage();
     button->setFocus();
-    pictures.shapedWhileUnfocused = holdsShapedText(*edit);
     pictures.unfocused = edit->grab().toImage();
     pictures.unfocusedAgain = edit->grab().toImage();
     {
@@ -122,6 +115,139 @@ FocusPictures picturesAcrossFocus(const QString &text, int cursor, const QFont &
     edit->setFocus();
     pictures.focusedAgain = edit->grab().toImage();
     return pictures;
+}
+
+struct Outcome {
+    QString text;
+    int cursor = -1, selectionStart = -1, selectionLength = 0;
+    QImage picture;
+    bool operator==(const Outcome &) const = default;
+};
+
+template <typename Edit>
+Outcome outcomeOf(Edit &edit)
+{
+    return {edit.text(), edit.cursorPosition(), edit.selectionStart(), edit.selectionLength(), edit.grab().toImage()};
+}
+
+// An edit after a button in a window, shown and active.
+template <typename Edit>
+struct EditWindow {
+    QWidget window;
+    QPushButton *button = new QPushButton(QStringLiteral("Next"), &window);
+    Edit *edit = new Edit(&window);
+
+    explicit EditWindow(const QString &text, int cursor = 0)
+    {
+        button->setGeometry(4, 4, 80, 24);
+        edit->setGeometry(4, 34, 153, 21);
+        edit->setMaxLength(std::numeric_limits<int>::max());
+        edit->setText(text);
+        edit->setCursorPosition(cursor);
+        window.show();
+    }
+    bool active()
+    {
+        window.activateWindow();
+        return QTest::qWaitForWindowActive(&window);
+    }
+};
+
+enum class FocusBy { Tab, Backtab, Click };
+
+template <typename Edit>
+Outcome focusedBy(FocusBy how)
+{
+    EditWindow<Edit> shown(QStringLiteral("http://www.example.com/popup.html"), 5);
+    if (!shown.active())
+        return {};
+    shown.button->setFocus();
+    if (how == FocusBy::Click)
+        QTest::mouseClick(shown.edit, Qt::LeftButton, {}, QPoint(40, shown.edit->height() / 2));
+    else
+        QTest::keyClick(shown.button, how == FocusBy::Tab ? Qt::Key_Tab : Qt::Key_Backtab);
+    if (!shown.edit->hasFocus())
+        return {};
+    return outcomeOf(*shown.edit);
+}
+
+// The pictures a focused edit shows with its caret on, then off, then on.
+template <typename Edit>
+QList<QImage> blinks()
+{
+    EditWindow<Edit> shown(QStringLiteral("http://www.example.com/"), 7);
+    if (!shown.active())
+        return {};
+    shown.edit->setFocus();
+    QList<QImage> pictures{shown.edit->grab().toImage()};
+    while (pictures.size() < 3) {
+        QImage next;
+        if (!QTest::qWaitFor([&] { return (next = shown.edit->grab().toImage()) != pictures.last(); }, 3000))
+            return {};
+        pictures.append(next);
+    }
+    return pictures;
+}
+
+struct PreeditOutcome {
+    Outcome composing, committed;
+    QRect caretWhileComposing;
+};
+
+template <typename Edit>
+PreeditOutcome composed()
+{
+    EditWindow<Edit> shown(QStringLiteral("http://www.example.com/"), 7);
+    if (!shown.active())
+        return {};
+    shown.edit->setFocus();
+    QTextCharFormat underlined;
+    underlined.setFontUnderline(true);
+    const QList<QInputMethodEvent::Attribute> attributes{
+        {QInputMethodEvent::TextFormat, 0, 3, underlined}, {QInputMethodEvent::Cursor, 2, 1, {}}};
+    QInputMethodEvent composing(QStringLiteral("kan"), attributes);
+    QApplication::sendEvent(shown.edit, &composing);
+    PreeditOutcome outcome;
+    outcome.composing = outcomeOf(*shown.edit);
+    outcome.caretWhileComposing = shown.edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("\u304b\u3093"));
+    QApplication::sendEvent(shown.edit, &commit);
+    outcome.committed = outcomeOf(*shown.edit);
+    return outcome;
+}
+
+template <typename Edit>
+Outcome droppedOn(bool readOnly, int x)
+{
+    EditWindow<Edit> shown(QStringLiteral("http://www.example.com/"), 3);
+    shown.edit->setReadOnly(readOnly);
+    if (!shown.active())
+        return {};
+    QMimeData data;
+    data.setText(QStringLiteral("DROP"));
+    const QPointF at(x, shown.edit->height() / 2);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(shown.edit, &enter);
+    QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(shown.edit, &move);
+    Outcome hovering = outcomeOf(*shown.edit);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(shown.edit, &drop);
+    Outcome outcome = outcomeOf(*shown.edit);
+    outcome.picture = hovering.picture;
+    return outcome;
+}
+
+// What a Qt line edit shows of a text, with its caret at the position.
+QImage qtShows(const QString &text, int cursor, const QFont &font)
+{
+    EditWindow<QLineEdit> shown(text, cursor);
+    shown.edit->setFont(font);
+    if (!shown.active())
+        return {};
+    shown.edit->setFocus();
+    return shown.edit->grab().toImage();
 }
 
 struct MemoState {
@@ -158,13 +284,6 @@ void apply(QPlainTextEdit &memo, const MemoState &state)
     memo.verticalScrollBar()->setValue(state.verticalScroll);
 }
 
-QImage picture(QPlainTextEdit &memo)
-{
-    if (!QTest::qWaitForWindowExposed(&memo))
-        return {};
-    return memo.grab().toImage();
-}
-
 MemoState memoState(const QString &text, int selectionStart = 0, int selectionEnd = 0)
 {
     MemoState state;
@@ -185,6 +304,13 @@ private slots:
     void editPaintsAsQtsLineEdit();
     void editPaintsAsQtsLineEditAcrossFocus_data();
     void editPaintsAsQtsLineEditAcrossFocus();
+    void editTakesTheFocusAsQtsLineEdit_data();
+    void editTakesTheFocusAsQtsLineEdit();
+    void caretBlinksAsInQtsLineEdit();
+    void preeditShowsAsInQtsLineEdit();
+    void dropInsertsAsInQtsLineEdit_data();
+    void dropInsertsAsInQtsLineEdit();
+    void longAddressIsShownWhole();
     void memoPaintsAsQtsTextArea_data();
     void memoPaintsAsQtsTextArea();
 };
@@ -256,24 +382,18 @@ void ControlsTest::editPaintsAsQtsLineEditAcrossFocus_data()
     QString hebrew;
     while (hebrew.size() < (1 << 16))
         hebrew += QStringLiteral("\u05d3\u05e3\u05d1\u05d3\u05d9\u05e7\u05d4 ");
-    // Qt's line edit lays out only the text before the first run of
-    // characters wider than its line can be, 2^23 pixels: at this size, a
-    // run of 2^17 characters.
-    QString wider = QStringLiteral("http://www.example.com/");
-    wider.resize(1 << 17, QLatin1Char('W'));
     QFont large;
     large.setPixelSize(72);
 
     QTest::newRow("long, caret at the end") << address << int(address.size()) << QFont();
     QTest::newRow("long, caret in the middle") << address << (1 << 16) << QFont();
-    QTest::newRow("wider than Qt lays out") << wider << int(wider.size()) << large;
+    QTest::newRow("large letters") << address << int(address.size()) << large;
     QTest::newRow("right to left") << hebrew << 100 << QFont();
     QTest::newRow("short") << QStringLiteral("http://www.example.com/popup.html") << 5 << QFont();
 }
 
-// A long text that has lost the focus is drawn from the glyphs it keeps, its
-// shaped text freed, and shaped again when the focus comes back; what the
-// edit paints meanwhile must be what Qt's line edit paints.
+// What the edit paints as the focus comes and goes, and its window turns
+// inactive, must be what Qt's line edit paints.
 void ControlsTest::editPaintsAsQtsLineEditAcrossFocus()
 {
     QFETCH(QString, text);
@@ -287,8 +407,110 @@ void ControlsTest::editPaintsAsQtsLineEditAcrossFocus()
     QCOMPARE(ours.unfocusedAgain, qt.unfocused);
     QCOMPARE(ours.windowInactive, qt.windowInactive);
     QCOMPARE(ours.focusedAgain, qt.focusedAgain);
-    const bool leftToRightAndLong = text.size() >= (1 << 16) && !text.isRightToLeft();
-    QCOMPARE(ours.shapedWhileUnfocused, !leftToRightAndLong);
+}
+
+void ControlsTest::editTakesTheFocusAsQtsLineEdit_data()
+{
+    QTest::addColumn<FocusBy>("how");
+    QTest::newRow("Tab selects the whole text") << FocusBy::Tab;
+    QTest::newRow("Shift+Tab selects the whole text") << FocusBy::Backtab;
+    QTest::newRow("a click places the caret") << FocusBy::Click;
+}
+
+void ControlsTest::editTakesTheFocusAsQtsLineEdit()
+{
+    QFETCH(FocusBy, how);
+    const Outcome qt = focusedBy<QLineEdit>(how);
+    QVERIFY(!qt.picture.isNull());
+    QCOMPARE(focusedBy<TEdit>(how), qt);
+}
+
+// The caret blinks on and off in the same pictures as Qt's.
+void ControlsTest::caretBlinksAsInQtsLineEdit()
+{
+    QApplication::setCursorFlashTime(200);
+    const QList<QImage> qt = blinks<QLineEdit>(), ours = blinks<TEdit>();
+    QApplication::setCursorFlashTime(0);
+    QCOMPARE(qt.size(), 3);
+    QCOMPARE(ours, qt);
+}
+
+// An input method's text being composed shows underlined with its own
+// caret, where the input method's window is placed, and its commit is typed.
+void ControlsTest::preeditShowsAsInQtsLineEdit()
+{
+    const PreeditOutcome qt = composed<QLineEdit>(), ours = composed<TEdit>();
+    QVERIFY(!qt.composing.picture.isNull());
+    QCOMPARE(ours.composing, qt.composing);
+    QCOMPARE(ours.caretWhileComposing, qt.caretWhileComposing);
+    QCOMPARE(ours.committed, qt.committed);
+}
+
+void ControlsTest::dropInsertsAsInQtsLineEdit_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<int>("x");
+    QTest::newRow("inside the text") << false << 40;
+    QTest::newRow("past its end") << false << 150;
+    QTest::newRow("read-only") << true << 40;
+}
+
+// A drop of text shows the caret where it lands while it hovers, and is
+// inserted there.
+void ControlsTest::dropInsertsAsInQtsLineEdit()
+{
+    QFETCH(bool, readOnly);
+    QFETCH(int, x);
+    const Outcome qt = droppedOn<QLineEdit>(readOnly, x);
+    QVERIFY(!qt.picture.isNull());
+    QCOMPARE(droppedOn<TEdit>(readOnly, x), qt);
+}
+
+// A pasted address too wide for Qt's text layout (2^23 pixels) shows its end
+// after End and its start after Home as Qt's line edit shows a text of just
+// that much; a key typed in the middle lands there, the caret in view.
+void ControlsTest::longAddressIsShownWhole()
+{
+    // Fully hinted, every glyph advances by whole pixels, so that a piece of
+    // the text looks the same wherever along the line it is drawn.
+    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    font.setPixelSize(12);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    const QString start = QStringLiteral("http://www.example.com/");
+    const QString end = QStringLiteral("/end.html");
+    QString address = start;
+    address.resize(2 << 20, QLatin1Char('a'));
+    address += end;
+    QVERIFY(QFontMetricsF(font).horizontalAdvance(address) > (1 << 23));
+
+    EditWindow<TEdit> shown(QStringLiteral("http://"));
+    shown.edit->setFont(font);
+    QVERIFY(shown.active());
+    shown.edit->setFocus();
+    shown.edit->selectAll();
+    QGuiApplication::clipboard()->setText(address);
+    QTest::keySequence(shown.edit, QKeySequence::Paste);
+    QCOMPARE(shown.edit->text(), address);
+
+    QTest::keyClick(shown.edit, Qt::Key_End);
+    const QString tail = QStringLiteral("a").repeated(40) + end;
+    const QImage atEnd = shown.edit->grab().toImage();
+    QTest::keyClick(shown.edit, Qt::Key_Home);
+    const QImage atStart = shown.edit->grab().toImage();
+    const QString head = start + QStringLiteral("a").repeated(40);
+    QCOMPARE(atEnd, qtShows(tail, int(tail.size()), font));
+    QCOMPARE(atStart, qtShows(head, 0, font));
+    QVERIFY(shown.active());
+    shown.edit->setFocus();
+
+    shown.edit->setCursorPosition(1 << 20);
+    QTest::keyClicks(shown.edit, QStringLiteral("Z"));
+    QCOMPARE(shown.edit->text().mid((1 << 20) - 1, 3), QStringLiteral("aZa"));
+    QCOMPARE(shown.edit->cursorPosition(), (1 << 20) + 1);
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+    shown.edit->repaint();
+    QVERIFY(shown.edit->rect().contains(shown.edit->cursorRect().center()));
+    QCOMPARE(shown.edit->cursorPositionAt(shown.edit->cursorRect().center()), (1 << 20) + 1);
 }
 
 void ControlsTest::memoPaintsAsQtsTextArea_data()

@@ -1,13 +1,15 @@
-// Undo and redo in the address field against Qt's line edit: the same steps
-// on both, through the keyboard, the middle button and the context menu, must
-// leave the same text, caret and selection, for short pastes and for pastes
-// long enough to be kept whole. Runs on X11, where the middle button pastes
-// the PRIMARY selection.
+// Editing in the address field against Qt's line edit: the same steps on
+// both, through the keyboard, the middle button and the context menu, must
+// leave the same text, caret and selection, for every key that moves, selects
+// or deletes, and for undo and redo of short pastes and of pastes of any
+// length. Runs on X11, where the middle button pastes the PRIMARY selection
+// and the keys are bound as on a Linux desktop.
 #include "tedit.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 
@@ -18,97 +20,112 @@
 
 namespace {
 
-using Action = std::function<void(QLineEdit &)>;
-
+// A step done the same way to Qt's line edit and to the field.
 struct Step {
     const char *name;
-    Action act;
+    std::function<void(QLineEdit &)> onQt;
+    std::function<void(TEdit &)> onOurs;
 };
+
+template <typename Act>
+Step makeStep(const char *name, Act act)
+{
+    return {name, act, act};
+}
 
 // Longer than the field keeps character by character.
 const QString longText = QStringLiteral("%2F").repeated(25000);
 
 Step type(const char *text)
 {
-    return {text, [text](QLineEdit &edit) { QTest::keyClicks(&edit, QLatin1String(text)); }};
+    return makeStep(text, [text](auto &edit) { QTest::keyClicks(&edit, QLatin1String(text)); });
 }
 
 Step key(const char *name, QKeySequence::StandardKey standard)
 {
-    return {name, [standard](QLineEdit &edit) {
-                const QKeySequence sequence(standard);
-                QTest::keySequence(&edit, sequence);
-            }};
+    return makeStep(name, [standard](auto &edit) {
+        const QKeySequence sequence(standard);
+        QTest::keySequence(&edit, sequence);
+    });
 }
 
 Step undo() { return key("undo", QKeySequence::Undo); }
 
+Step press(const char *name, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    return makeStep(name, [key, modifiers](auto &edit) { QTest::keyClick(&edit, key, modifiers); });
+}
+
+Step setText(const char *name, const QString &text)
+{
+    return makeStep(name, [text](auto &edit) { edit.setText(text); });
+}
+
 Step backspace()
 {
-    return {"backspace", [](QLineEdit &edit) { QTest::keyClick(&edit, Qt::Key_Backspace); }};
+    return makeStep("backspace", [](auto &edit) { QTest::keyClick(&edit, Qt::Key_Backspace); });
 }
 Step redo() { return key("redo", QKeySequence::Redo); }
 
 Step paste(const char *name, const QString &text)
 {
-    return {name, [text](QLineEdit &edit) {
-                QGuiApplication::clipboard()->setText(text);
-                QTest::keySequence(&edit, QKeySequence(QKeySequence::Paste));
-            }};
+    return makeStep(name, [text](auto &edit) {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keySequence(&edit, QKeySequence(QKeySequence::Paste));
+    });
 }
 
 Step middleClickPaste(const char *name, const QString &text)
 {
-    return {name, [text](QLineEdit &edit) {
-                QGuiApplication::clipboard()->setText(text, QClipboard::Selection);
-                QTest::mouseClick(&edit, Qt::MiddleButton, {}, QPoint(4, edit.height() / 2));
-            }};
+    return makeStep(name, [text](auto &edit) {
+        QGuiApplication::clipboard()->setText(text, QClipboard::Selection);
+        QTest::mouseClick(&edit, Qt::MiddleButton, {}, QPoint(4, edit.height() / 2));
+    });
 }
 
 Step select(const char *name, int from, int to)
 {
-    return {name, [from, to](QLineEdit &edit) {
-                edit.setCursorPosition(from);
-                edit.setSelection(from, to - from);
-            }};
+    return makeStep(name, [from, to](auto &edit) {
+        edit.setCursorPosition(from);
+        edit.setSelection(from, to - from);
+    });
 }
 
 Step caretAt(const char *name, int position)
 {
-    return {name, [position](QLineEdit &edit) { edit.setCursorPosition(position); }};
+    return makeStep(name, [position](auto &edit) { edit.setCursorPosition(position); });
 }
 
 Step setByProgram(const char *text)
 {
-    return {text, [text](QLineEdit &edit) { edit.setText(QLatin1String(text)); }};
+    return makeStep(text, [text](auto &edit) { edit.setText(QLatin1String(text)); });
 }
 
 Step maxLength(const char *name, int length)
 {
-    return {name, [length](QLineEdit &edit) { edit.setMaxLength(length); }};
+    return makeStep(name, [length](auto &edit) { edit.setMaxLength(length); });
 }
 
 // Picks an action from the edit's context menu by Qt's label for it, then
 // closes the menu.
 Step fromMenu(const char *name, const QString &clipboard = {})
 {
-    return {name, [name, clipboard](QLineEdit &edit) {
-                if (!clipboard.isNull())
-                    QGuiApplication::clipboard()->setText(clipboard);
-                const QPoint at(4, edit.height() / 2);
-                QContextMenuEvent event(QContextMenuEvent::Mouse, at, edit.mapToGlobal(at));
-                QApplication::sendEvent(&edit, &event);
-                auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-                QVERIFY(menu);
-                const QList<QAction *> actions = menu->actions();
-                const auto action = std::find_if(actions.begin(), actions.end(), [name](const QAction *action) {
-                    return action->text().section(u'\t', 0, 0) == QLineEdit::tr(name);
-                });
-                QVERIFY(action != actions.end());
-                if ((*action)->isEnabled())
-                    (*action)->trigger();
-                menu->close();
-            }};
+    return makeStep(name, [name, clipboard](auto &edit) {
+        if (!clipboard.isNull())
+            QGuiApplication::clipboard()->setText(clipboard);
+        const QPoint at(4, edit.height() / 2);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, edit.mapToGlobal(at));
+        QApplication::sendEvent(&edit, &event);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        const QList<QAction *> actions = menu->actions();
+        const auto action = std::find_if(actions.begin(), actions.end(),
+            [name](const QAction *action) { return action->text().section(u'\t', 0, 0) == QLineEdit::tr(name); });
+        QVERIFY(action != actions.end());
+        if ((*action)->isEnabled())
+            (*action)->trigger();
+        menu->close();
+    });
 }
 
 struct State {
@@ -121,7 +138,8 @@ struct State {
     }
 };
 
-State stateOf(const QLineEdit &edit)
+template <typename Edit>
+State stateOf(const Edit &edit)
 {
     return {edit.text(), edit.cursorPosition(), edit.selectionStart(), edit.selectionLength()};
 }
@@ -138,7 +156,7 @@ QString describe(const State &state)
         .arg(state.selectionLength);
 }
 
-void prepare(QLineEdit &edit)
+void prepare(auto &edit)
 {
     edit.setMaxLength(std::numeric_limits<int>::max());
     edit.setText(QStringLiteral("http://example.com/"));
@@ -165,6 +183,34 @@ void EditHistoryTest::stepsEndAsInQtsLineEdit_data()
     QTest::addColumn<std::vector<Step>>("steps");
     const int end = QStringLiteral("http://example.com/").size();
 
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier;
+    QTest::newRow("moving by characters and words") << std::vector<Step>{caretAt("caret", 3),
+        press("left", Qt::Key_Left), press("right", Qt::Key_Right), press("ctrl+right", Qt::Key_Right, ctrl),
+        press("ctrl+right", Qt::Key_Right, ctrl), press("ctrl+right", Qt::Key_Right, ctrl),
+        press("ctrl+left", Qt::Key_Left, ctrl), press("home", Qt::Key_Home), press("end", Qt::Key_End),
+        press("ctrl+left", Qt::Key_Left, ctrl), press("right", Qt::Key_Right)};
+    QTest::newRow("selecting") << std::vector<Step>{press("shift+left", Qt::Key_Left, shift),
+        press("shift+left", Qt::Key_Left, shift), press("shift+ctrl+left", Qt::Key_Left, shift | ctrl),
+        press("right", Qt::Key_Right), press("shift+home", Qt::Key_Home, shift), press("left", Qt::Key_Left),
+        press("shift+end", Qt::Key_End, shift), press("shift+ctrl+left", Qt::Key_Left, shift | ctrl),
+        key("select all", QKeySequence::SelectAll), press("left", Qt::Key_Left)};
+    QTest::newRow("deleting") << std::vector<Step>{backspace(), press("home", Qt::Key_Home),
+        press("delete", Qt::Key_Delete), press("ctrl+delete", Qt::Key_Delete, ctrl), press("end", Qt::Key_End),
+        press("ctrl+backspace", Qt::Key_Backspace, ctrl), type("x"), press("shift+left", Qt::Key_Left, shift),
+        backspace(), undo(), undo(), undo()};
+    QTest::newRow("cut, copy and delete to the end") << std::vector<Step>{select("select", 0, 7),
+        key("cut", QKeySequence::Cut), press("end", Qt::Key_End), key("paste", QKeySequence::Paste),
+        caretAt("caret", 4), key("delete to the end", QKeySequence::DeleteEndOfLine), undo(), undo()};
+    QTest::newRow("typing over a selection") << std::vector<Step>{
+        select("select", 7, 14), type("abc"), press("left", Qt::Key_Left), type("d"), undo(), undo(), redo(), redo()};
+    QTest::newRow("keys that leave the text as it is")
+        << std::vector<Step>{press("return", Qt::Key_Return), press("escape", Qt::Key_Escape), press("up", Qt::Key_Up),
+               press("down", Qt::Key_Down), press("ctrl+b", Qt::Key_B, ctrl)};
+    QTest::newRow("right to left") << std::vector<Step>{
+        setText("hebrew", QStringLiteral("\u05d3\u05e3 \u05d1\u05d3\u05d9\u05e7\u05d4 123")),
+        press("home", Qt::Key_Home), press("left", Qt::Key_Left), press("left", Qt::Key_Left),
+        press("ctrl+left", Qt::Key_Left, ctrl), press("shift+right", Qt::Key_Right, shift),
+        press("right", Qt::Key_Right), press("end", Qt::Key_End), backspace(), type("x")};
     QTest::newRow("typed and a short paste")
         << std::vector<Step>{type("abc"), paste("paste", QStringLiteral("x?y")), type("d"), undo(), undo(), undo()};
     QTest::newRow("a long paste, then typing")
@@ -196,8 +242,8 @@ void EditHistoryTest::stepsEndAsInQtsLineEdit()
     prepare(qt);
     prepare(edit);
     for (const Step &step : steps) {
-        step.act(qt);
-        step.act(edit);
+        step.onQt(qt);
+        step.onOurs(edit);
         if (QTest::currentTestFailed())
             return;
         const State expected = stateOf(qt), actual = stateOf(edit);
@@ -231,7 +277,7 @@ void EditHistoryTest::redoLeavesTheCaretAfterTheRedoneEdit_data()
         << QStringLiteral("http://") + longText + QStringLiteral("example.com/") << 7 + int(longText.size());
     QTest::newRow("two long pastes with typing between")
         << std::vector<Step>{caretAt("caret", 7), paste("first", longText), type("yz"), paste("second", second), undo(),
-               undo(), undo(), redo(), redo()}
+               undo(), undo(), redo(), redo(), redo()}
         << QStringLiteral("http://") + longText + QStringLiteral("yz") + second + QStringLiteral("example.com/")
         << 7 + int(longText.size() + 2 + second.size());
 }
@@ -244,7 +290,7 @@ void EditHistoryTest::redoLeavesTheCaretAfterTheRedoneEdit()
     TEdit edit;
     prepare(edit);
     for (const Step &step : steps)
-        step.act(edit);
+        step.onOurs(edit);
     QCOMPARE(edit.text(), text);
     QCOMPARE(edit.cursorPosition(), caret);
 }

@@ -6,11 +6,11 @@
 #include "tapplication.h"
 #include "timage.h"
 
+#include "tedit.h"
 #include <QAccessible>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -31,7 +31,7 @@
 
 namespace {
 
-QLineEdit *edit(const char *name) { return control<QLineEdit>(Form1, name); }
+TEdit *edit(const char *name) { return control<TEdit>(Form1, name); }
 QPlainTextEdit *memo() { return control<QPlainTextEdit>(Form2, "Memo1"); }
 
 // What the next modal box said, after pressing its OK button.
@@ -457,7 +457,7 @@ void WindowsTest::everyControlReachesItsSetting()
     if (auto *check = qobject_cast<QCheckBox *>(changed))
         check->setChecked(true);
     else
-        static_cast<QLineEdit *>(changed)->setText(value);
+        static_cast<TEdit *>(changed)->setText(value);
     ::control<QPushButton>(Form1, "Button1")->click();
     QCOMPARE(memo()->toPlainText(), expected);
 }
@@ -491,7 +491,7 @@ namespace {
 enum class Side { Before, At, After };
 
 // The piece of an edit's text that an assistive tool reads by boundary.
-QString textBy(QLineEdit *edit, Side side, int offset, QAccessible::TextBoundaryType boundary, int *start, int *end)
+QString textBy(TEdit *edit, Side side, int offset, QAccessible::TextBoundaryType boundary, int *start, int *end)
 {
     QAccessibleTextInterface *text = QAccessible::queryAccessibleInterface(edit)->textInterface();
     switch (side) {
@@ -574,7 +574,7 @@ void WindowsTest::editAnswersEveryBoundaryAtEveryOffset()
         QAccessible::SentenceBoundary, QAccessible::ParagraphBoundary, QAccessible::LineBoundary,
         QAccessible::NoBoundary};
     for (const char *name : {"Edit1", "Edit2", "Edit3", "Edit4"}) {
-        QLineEdit *field = edit(name);
+        TEdit *field = edit(name);
         const int length = int(field->text().size());
         for (const QAccessible::TextBoundaryType boundary : boundaries) {
             for (int offset = 0; offset <= length; ++offset) {

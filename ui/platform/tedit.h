@@ -1,94 +1,184 @@
 #pragma once
 
-#include "glyphsinview.h"
+#include "edithistory.h"
+#include "linelayout.h"
 
+#include <QBasicTimer>
 #include <QClipboard>
-#include <QLineEdit>
+#include <QWidget>
 
-#include <optional>
-#include <vector>
-
-class QAction;
-class QFontMetrics;
 class QMenu;
-class QPainter;
+class QStyleOptionFrame;
 
-// A single-line edit whose text assistive tools can read piece by piece at
-// every offset, the end of the text included, and whose repaints (the caret's
-// blink, a modifier key) cost the same for an address megabytes long as for
-// a short one. A paste too long to undo character by character, as Qt's line
-// edit would record it at 20 bytes a character, is undone and redone whole;
-// the edits made before it are then undone with it. Without the focus, a
-// text that long keeps only the glyphs in view, where Qt's line edit keeps
-// its whole text shaped at 36 bytes a character.
-class TEdit : public QLineEdit {
+// A single-line edit that looks and answers the keyboard, the mouse, drops
+// and input methods as Qt's line edit does, for a text of any length: an
+// address megabytes long is shown whole, each edit reshapes only the part of
+// the line it touches, and a repaint draws only what is in view. Its undo
+// keeps whole texts per step, so a long paste is undone in one step at no
+// cost per character. Assistive tools read its text at every offset.
+class TEdit : public QWidget {
     Q_OBJECT
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged USER true)
+    Q_PROPERTY(int maxLength READ maxLength WRITE setMaxLength)
+    Q_PROPERTY(bool readOnly READ isReadOnly WRITE setReadOnly)
+    Q_PROPERTY(QString placeholderText READ placeholderText WRITE setPlaceholderText)
+    Q_PROPERTY(Qt::Alignment alignment READ alignment WRITE setAlignment)
+    Q_PROPERTY(int cursorPosition READ cursorPosition WRITE setCursorPosition)
+    Q_PROPERTY(bool modified READ isModified WRITE setModified DESIGNABLE false)
 
 public:
     explicit TEdit(QWidget *parent = nullptr);
 
+    QString text() const { return text_; }
+    int maxLength() const { return maxLength_; }
+    void setMaxLength(int length);
+    bool isReadOnly() const { return readOnly_; }
+    void setReadOnly(bool readOnly);
+    QString placeholderText() const { return placeholder_; }
+    void setPlaceholderText(const QString &text);
+    Qt::Alignment alignment() const { return alignment_; }
+    void setAlignment(Qt::Alignment alignment);
+    bool isModified() const { return modified_; }
+    void setModified(bool modified) { modified_ = modified; }
+
+    int cursorPosition() const { return cursor_; }
+    void setCursorPosition(int position);
+    int cursorPositionAt(const QPoint &point) const;
+    bool hasSelectedText() const { return cursor_ != anchor_; }
+    QString selectedText() const;
+    int selectionStart() const;
+    int selectionEnd() const;
+    int selectionLength() const;
+    void setSelection(int start, int length);
+    void deselect();
+
+    void insert(const QString &text);
+    void del();
+    void backspace();
+    bool isUndoAvailable() const { return !readOnly_ && history_.canUndo(); }
+    bool isRedoAvailable() const { return !readOnly_ && history_.canRedo(); }
+
+    QMenu *createStandardContextMenu();
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    // Where the caret is drawn, with room either side, in the edit.
+    QRect cursorRect() const;
+
+public slots:
+    void setText(const QString &text);
+    void clear() { setText(QString()); }
+    void selectAll();
+    void undo();
+    void redo();
+    void cut();
+    void copy() const;
+    void paste();
+
+signals:
+    void textChanged(const QString &text);
+    void textEdited(const QString &text);
+    void cursorPositionChanged(int oldPosition, int newPosition);
+    void selectionChanged();
+    void returnPressed();
+    void editingFinished();
+    void inputRejected();
+
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
-    void changeEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void initStyleOption(QStyleOptionFrame *option) const;
 
 private:
-    // The text with its caret and selection, as a long paste found or left it.
-    struct Snapshot {
-        QString text;
-        int cursor = 0;
-        int selectionStart = -1, selectionLength = 0;
-    };
-    struct LongPaste {
-        Snapshot before, after;
+    // What the caret and selection were before a change, for the signals
+    // that tell of it.
+    struct Before {
+        unsigned revision;
+        int cursor, anchor;
     };
 
+    bool handleEditKey(QKeyEvent *event);
+    bool handleMoveKey(QKeyEvent *event);
+    bool handleShortcutOverride(QKeyEvent *event) const;
+    bool isAcceptableInput(const QKeyEvent *event) const;
+
+    void replaceSelection(const QString &text, EditHistory::Kind kind);
+    void removeRange(int from, int to, EditHistory::Kind kind, int cursorAfter);
+    void applyEdit(int position, int removed, const QString &inserted);
     void pasteFrom(QClipboard::Mode mode);
-    bool pasteWhole(const QString &text);
-    void undoStep();
-    void redoStep();
-    bool canUndo() const;
-    bool canRedo() const;
-    Snapshot snapshot() const;
-    void restore(const Snapshot &state);
-    QAction *takeMenuAction(QMenu *menu, const char *label);
-    void noteEdit();
-    void noteTextChange();
+    void copyTo(QClipboard::Mode mode) const;
+    void deleteSelection();
+    void moveCursor(int position, bool mark);
+    void moveWord(bool forward, bool mark);
+    void selectWordAt(int position);
+    void commitPreedit();
+    void setPreedit(const QString &text, const QList<QTextLayout::FormatRange> &formats);
+    Before before() const { return {revision_, cursor_, anchor_}; }
+    void finishChange(const Before &before, bool edited);
+    void notifyCursor(const Before &before);
+    void notifySelection();
+    EditHistory::Selection selection() const { return {cursor_, anchor_}; }
+    void restore(EditHistory::Selection selection);
 
-    // The height the line's text is centred in: the font's line height, or
-    // the text's own ink where that is taller. Kept until the text, the
-    // input method's preedit text or the font changes.
-    int textHeight(const QFontMetrics &metrics);
-    void forgetTextHeight();
-    void drawPlaceholder(QPainter &painter, const QRect &line, const QFontMetrics &metrics) const;
+    Qt::LayoutDirection textDirection() const;
+    QRect contentsArea() const;
+    QRect lineArea(const QRect &contents) const;
+    int xToPosition(int x) const;
+    qreal textLeft() const;
+    int textHeight() const;
+    bool shouldShowPlaceholder() const;
+    void drawPlaceholder(QPainter &painter, const QRect &line) const;
+    void scrollToCaret(int lineWidth, Qt::Alignment alignment);
 
-    // Frees the shaped text of a long text that has lost the focus, keeping
-    // the glyphs the field shows and where its caret stands; the next need
-    // of the rest, the focus coming back or a change, shapes it again.
-    void keepOnlyGlyphsInView();
-    void forgetGlyphsInView();
-    bool hasOnlyGlyphsInView() const;
-    qreal caretX();
-    bool drawFromGlyphsInView(QPainter &painter, const QPoint &topLeft, const QRect &clip, int flags) const;
-    void drawFromLayout(QPainter &painter, const QPoint &topLeft, const QRect &clip, int flags);
+    void setCaretVisible(bool visible);
+    void restartBlinking();
+    void stopBlinking();
 
-    // Where the text was last drawn from its layout: the position and clip.
-    QPointF paintedAt_;
-    QRect paintedClip_;
-    std::optional<GlyphsInView> glyphsInView_;
-    qreal caretXInView_ = 0;
+    QString text_;
+    // Counts the changes of the text, so that a change is told without
+    // keeping a copy of a text megabytes long.
+    unsigned revision_ = 0;
+    LineLayout layout_{text_};
+    EditHistory history_;
+    int cursor_ = 0, anchor_ = 0;
+    int maxLength_ = 32767;
+    bool readOnly_ = false;
+    bool modified_ = false;
+    bool edited_ = false;
+    QString placeholder_;
+    Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignVCenter;
+    Qt::LayoutDirection direction_ = Qt::LeftToRight;
 
-    int textHeight_ = -1;
-    QString textHeightPreedit_;
+    // How far the text is scrolled left, in whole pixels.
+    qreal hscroll_ = 0;
+    // The height the text line is centred in, known until the text changes.
+    mutable int textHeight_ = -1;
 
-    // Long pastes done and undone. Qt's own history holds only the edits
-    // made since the last of them was applied, so it is undone first.
-    std::vector<LongPaste> pastesDone_, pastesUndone_;
-    bool applyingPaste_ = false;
-    bool replayingQtHistory_ = false;
-    bool sawEdit_ = false;
+    QString preedit_;
+    int preeditCursor_ = -1;
+    bool hideCaret_ = false;
+
+    // The caret shows while the edit has the focus (or a drag hovers) and
+    // blinks while it does; as in Qt's line edit, its blink starts off until
+    // the edit first has the focus.
+    bool caretVisible_ = false;
+    bool caretOn_ = false;
+    QBasicTimer blinkTimer_;
+    QBasicTimer tripleClickTimer_;
+    QPoint tripleClickAt_, pressedAt_;
 };

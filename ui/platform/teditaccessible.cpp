@@ -2,8 +2,9 @@
 
 #include "textboundaries.h"
 
+#include "tedit.h"
+
 #include <QFontMetrics>
-#include <QLineEdit>
 
 namespace {
 
@@ -19,19 +20,14 @@ QString piece(const QString &text, TextBoundaries::Range range, int *startOffset
 
 } // namespace
 
-TEditAccessible::TEditAccessible(QLineEdit *edit)
+TEditAccessible::TEditAccessible(TEdit *edit)
     : QAccessibleWidget(edit, QAccessible::EditableText)
 {
     addControllingSignal(QStringLiteral("textChanged(const QString&)"));
     addControllingSignal(QStringLiteral("returnPressed()"));
 }
 
-QLineEdit *TEditAccessible::lineEdit() const { return static_cast<QLineEdit *>(widget()); }
-
-QString TEditAccessible::readableText() const
-{
-    return lineEdit()->echoMode() == QLineEdit::Normal ? lineEdit()->text() : QString();
-}
+TEdit *TEditAccessible::lineEdit() const { return static_cast<TEdit *>(widget()); }
 
 int TEditAccessible::offsetOrCaret(int offset) const
 {
@@ -40,13 +36,8 @@ int TEditAccessible::offsetOrCaret(int offset) const
 
 QString TEditAccessible::text(QAccessible::Text t) const
 {
-    if (t == QAccessible::Value) {
-        if (lineEdit()->echoMode() == QLineEdit::Normal)
-            return lineEdit()->text();
-        if (lineEdit()->echoMode() != QLineEdit::NoEcho)
-            return QString(lineEdit()->text().size(), QLatin1Char('*'));
-        return QString();
-    }
+    if (t == QAccessible::Value)
+        return lineEdit()->text();
     QString result = QAccessibleWidget::text(t);
     if (result.isEmpty() && t == QAccessible::Description)
         result = lineEdit()->placeholderText();
@@ -68,7 +59,6 @@ QAccessible::State TEditAccessible::state() const
         state.readOnly = true;
     else
         state.editable = true;
-    state.passwordEdit = lineEdit()->echoMode() != QLineEdit::Normal;
     state.selectableText = true;
     return state;
 }
@@ -115,40 +105,40 @@ QString TEditAccessible::text(int startOffset, int endOffset) const
 {
     if (startOffset > endOffset)
         return QString();
-    return readableText().mid(startOffset, endOffset - startOffset);
+    return lineEdit()->text().mid(startOffset, endOffset - startOffset);
 }
 
 QString TEditAccessible::textBeforeOffset(
     int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset, int *endOffset) const
 {
-    const QString text = readableText();
+    const QString text = lineEdit()->text();
     return piece(text, TextBoundaries::before(text, offsetOrCaret(offset), boundaryType), startOffset, endOffset);
 }
 
 QString TEditAccessible::textAfterOffset(
     int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset, int *endOffset) const
 {
-    const QString text = readableText();
+    const QString text = lineEdit()->text();
     return piece(text, TextBoundaries::after(text, offsetOrCaret(offset), boundaryType), startOffset, endOffset);
 }
 
 QString TEditAccessible::textAtOffset(
     int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset, int *endOffset) const
 {
-    const QString text = readableText();
+    const QString text = lineEdit()->text();
     return piece(text, TextBoundaries::at(text, offsetOrCaret(offset), boundaryType), startOffset, endOffset);
 }
 
-int TEditAccessible::characterCount() const { return int(readableText().size()); }
+int TEditAccessible::characterCount() const { return int(lineEdit()->text().size()); }
 
 // The caret's rectangle is the one place on screen that the edit tells;
 // every other character is measured from it along the text.
 QRect TEditAccessible::characterRect(int offset) const
 {
-    const QString text = readableText();
+    const QString text = lineEdit()->text();
     if (offset < 0 || offset >= text.size())
         return QRect();
-    QLineEdit *edit = lineEdit();
+    TEdit *edit = lineEdit();
     const QFontMetrics metrics(edit->font());
     const int caret = edit->cursorPosition();
     const QRect caretRect = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();

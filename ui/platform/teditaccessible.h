@@ -2,7 +2,7 @@
 
 #include <QAccessibleWidget>
 
-class QLineEdit;
+class TEdit;
 
 // What assistive tools read and change of a single-line edit: its value and
 // its text piece by piece, the caret, the selection and the characters'
@@ -11,7 +11,7 @@ class TEditAccessible : public QAccessibleWidget,
                         public QAccessibleTextInterface,
                         public QAccessibleEditableTextInterface {
 public:
-    explicit TEditAccessible(QLineEdit *edit);
+    explicit TEditAccessible(TEdit *edit);
 
     QString text(QAccessible::Text t) const override;
     void setText(QAccessible::Text t, const QString &text) override;
@@ -45,8 +45,6 @@ public:
     void replaceText(int startOffset, int endOffset, const QString &text) override;
 
 private:
-    QLineEdit *lineEdit() const;
-    // The text as a reader may hear it: empty for a password edit.
-    QString readableText() const;
+    TEdit *lineEdit() const;
     int offsetOrCaret(int offset) const;
 };

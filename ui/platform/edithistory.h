@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+// The undo and redo steps of a single-line edit, grouped as Qt's line edit
+// groups them: characters typed one after another are one step, as are
+// backspaces or deletes in a row; typing over a selection joins the
+// selection's removal; a paste is a step of its own, whatever its length,
+// and any move of the caret ends a step. Each step keeps the text it removed
+// and inserted, not a record per character.
+class EditHistory {
+public:
+    enum class Kind { Typing, Backspace, Delete, Replacement, Paste };
+
+    // The caret and the other end of the selection (the caret itself where
+    // nothing is selected).
+    struct Selection {
+        int cursor = 0, anchor = 0;
+    };
+    struct Edit {
+        int position = 0;
+        QString removed, inserted;
+    };
+    struct Step {
+        Kind kind;
+        std::vector<Edit> edits;
+        Selection before, after;
+    };
+
+    // Records an edit already made to the text.
+    void record(Kind kind, const Edit &edit, Selection before, Selection after);
+    // Makes the next edit start a step of its own.
+    void separate() { separated_ = true; }
+    void clear();
+
+    bool canUndo() const { return done_ > 0; }
+    bool canRedo() const { return done_ < steps_.size(); }
+    // The step to take back or to make again, now counted as undone or done.
+    const Step &undo();
+    const Step &redo();
+
+private:
+    bool joins(Kind kind, const Edit &edit) const;
+
+    std::vector<Step> steps_;
+    size_t done_ = 0;
+    bool separated_ = true;
+};

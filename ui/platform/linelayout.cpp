@@ -1,0 +1,401 @@
+#include "linelayout.h"
+
+#include "layoutpainter.h"
+
+#include <QPainter>
+#include <QTextLine>
+
+#include <algorithm>
+
+namespace {
+
+// Up to this length the text is one layout, exactly as Qt lays it out.
+constexpr int singleLayoutLength = 65536;
+// A longer text is cut into pieces of this many characters or so, each cut
+// made after a blank or a slash where one is near.
+constexpr int pieceLength = 4096;
+constexpr int shortestPiece = pieceLength / 2;
+constexpr int longestPiece = pieceLength * 2;
+// Pieces kept shaped: those in view and around the caret.
+constexpr size_t shapedPieces = 6;
+
+bool isCutAfter(QChar c) { return c.isSpace() || c == u'/' || c == u'&' || c == u'?' || c == u'='; }
+
+// Whether the text may be cut before this character without splitting a
+// character made of several code units or marks.
+bool startsCluster(const QString &text, int position)
+{
+    const QChar c = text.at(position), before = text.at(position - 1);
+    return !c.isLowSurrogate() && !c.isMark() && c != QChar(0x200d) && before != QChar(0x200d) &&
+        !(c.unicode() >= 0xfe00 && c.unicode() <= 0xfe0f);
+}
+
+int cutBetween(const QString &text, int from, int to)
+{
+    for (int position = to; position > from; --position)
+        if (isCutAfter(text.at(position - 1)) && startsCluster(text, position))
+            return position;
+    int position = to;
+    while (position > from && !startsCluster(text, position))
+        --position;
+    return position > from ? position : to;
+}
+
+// Qt's line edit shows control characters and line breaks as blanks.
+QString displayed(QStringView text)
+{
+    QString shown = text.toString();
+    for (QChar &c : shown)
+        if ((c.unicode() < 0x20 && c.unicode() != 0x09) || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = u' ';
+    return shown;
+}
+
+bool isWordCharacter(QChar c) { return c.isLetterOrNumber() || c.isMark() || c == u'_'; }
+
+} // namespace
+
+LineLayout::LineLayout(const QString &text)
+    : text_(text)
+{
+    reset();
+}
+
+LineLayout::~LineLayout() = default;
+
+void LineLayout::setFont(const QFont &font)
+{
+    font_ = font;
+    reset();
+}
+
+void LineLayout::setDirection(Qt::LayoutDirection direction)
+{
+    if (direction == direction_)
+        return;
+    direction_ = direction;
+    if (pieces_.size() > 1)
+        reset();
+}
+
+void LineLayout::setPreedit(int position, const QString &text, const QList<QTextLayout::FormatRange> &formats)
+{
+    const int before = preedit_.isEmpty() ? -1 : pieceAt(preeditPosition_);
+    preeditPosition_ = text.isEmpty() ? -1 : position;
+    preedit_ = text;
+    preeditFormats_ = formats;
+    const int after = preedit_.isEmpty() ? -1 : pieceAt(preeditPosition_);
+    for (const int index : {before, after})
+        if (index >= 0)
+            measure(index, pieceStart(index));
+    forgetShaped();
+    offsetsValid_ = false;
+}
+
+void LineLayout::reset()
+{
+    pieces_.clear();
+    if (text_.size() <= singleLayoutLength)
+        pieces_.push_back({int(text_.size())});
+    else
+        split(0, int(text_.size()), pieces_);
+    forgetShaped();
+    int start = 0;
+    for (int index = 0; index < int(pieces_.size()); ++index) {
+        measure(index, start);
+        start += pieces_[index].length;
+    }
+    offsetsValid_ = false;
+}
+
+void LineLayout::changed(int position, int removed, int inserted)
+{
+    const int size = int(text_.size());
+    const int oldSize = size - inserted + removed;
+    if (size <= singleLayoutLength || oldSize <= singleLayoutLength) {
+        reset();
+        return;
+    }
+    updateOffsets();
+    // The pieces the change falls in, with the one before where it starts
+    // at a piece's start, so that typing at a cut lengthens the piece before.
+    int first = pieceAt(position);
+    if (first > 0 && starts_[first] == position)
+        --first;
+    int last = pieceAt(std::max(position, position + removed - 1));
+    int regionEnd = starts_[last] + pieces_[last].length - removed + inserted;
+    while (regionEnd - starts_[first] < shortestPiece && last + 1 < int(pieces_.size()))
+        regionEnd += pieces_[++last].length;
+    while (regionEnd - starts_[first] < shortestPiece && first > 0)
+        --first;
+    std::vector<Piece> region;
+    split(starts_[first], regionEnd, region);
+    pieces_.erase(pieces_.begin() + first, pieces_.begin() + last + 1);
+    pieces_.insert(pieces_.begin() + first, region.begin(), region.end());
+    forgetShaped();
+    int start = starts_[first];
+    for (int index = first; index < first + int(region.size()); ++index) {
+        measure(index, start);
+        start += pieces_[index].length;
+    }
+    offsetsValid_ = false;
+}
+
+void LineLayout::split(int from, int to, std::vector<Piece> &pieces) const
+{
+    int start = from;
+    while (to - start > longestPiece) {
+        const int cut = cutBetween(text_, start + shortestPiece, start + pieceLength);
+        pieces.push_back({cut - start});
+        start = cut;
+    }
+    if (to > start || pieces.empty())
+        pieces.push_back({to - start});
+}
+
+void LineLayout::measure(int index, int start)
+{
+    const std::unique_ptr<QTextLayout> layout = layoutOf(index, start);
+    const QTextLine line = layout->lineAt(0);
+    Piece &piece = pieces_[index];
+    piece.width = line.naturalTextWidth();
+    piece.ascent = line.ascent();
+    piece.descent = line.descent();
+    piece.height = line.height();
+}
+
+void LineLayout::forgetShaped() { shaped_.clear(); }
+
+void LineLayout::updateOffsets() const
+{
+    if (offsetsValid_)
+        return;
+    starts_.resize(pieces_.size());
+    offsets_.resize(pieces_.size() + 1);
+    int start = 0;
+    qreal offset = 0;
+    for (size_t index = 0; index < pieces_.size(); ++index) {
+        starts_[index] = start;
+        offsets_[index] = offset;
+        start += pieces_[index].length;
+        offset += pieces_[index].width;
+    }
+    offsets_.back() = offset;
+    offsetsValid_ = true;
+}
+
+int LineLayout::pieceAt(int position) const
+{
+    updateOffsets();
+    const auto after = std::upper_bound(starts_.begin(), starts_.end(), position);
+    return std::max(0, int(after - starts_.begin()) - 1);
+}
+
+int LineLayout::pieceStart(int index) const
+{
+    updateOffsets();
+    return starts_[index];
+}
+
+// Where the piece's left edge is along the line: a right-to-left line runs
+// its pieces from the right.
+qreal LineLayout::pieceX(int index) const
+{
+    updateOffsets();
+    if (isRightToLeft() && pieces_.size() > 1)
+        return offsets_.back() - offsets_[index] - pieces_[index].width;
+    return offsets_[index];
+}
+
+qreal LineLayout::maxAscent() const
+{
+    qreal ascent = 0;
+    for (const Piece &piece : pieces_)
+        ascent = std::max(ascent, piece.ascent);
+    return ascent;
+}
+
+qreal LineLayout::maxDescent() const
+{
+    qreal descent = 0;
+    for (const Piece &piece : pieces_)
+        descent = std::max(descent, piece.descent);
+    return descent;
+}
+
+std::unique_ptr<QTextLayout> LineLayout::layoutOf(int index, int start) const
+{
+    auto layout = std::make_unique<QTextLayout>(displayed(QStringView(text_).mid(start, pieces_[index].length)), font_);
+    QTextOption option = layout->textOption();
+    // A text in one piece finds its own direction, as Qt's line edit lets
+    // it; pieces all take the direction of the whole text.
+    option.setTextDirection(pieces_.size() > 1 ? direction_ : Qt::LayoutDirectionAuto);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
+    if (holdsPreedit(index, start)) {
+        layout->setPreeditArea(preeditPosition_ - start, preedit_);
+        QList<QTextLayout::FormatRange> formats = preeditFormats_;
+        for (QTextLayout::FormatRange &format : formats)
+            format.start -= start;
+        layout->setFormats(formats);
+    }
+    layout->beginLayout();
+    layout->createLine();
+    layout->endLayout();
+    return layout;
+}
+
+QTextLayout &LineLayout::shaped(int index) const
+{
+    const auto found =
+        std::find_if(shaped_.begin(), shaped_.end(), [index](const Shaped &entry) { return entry.piece == index; });
+    if (found != shaped_.end()) {
+        std::rotate(shaped_.begin(), found, found + 1);
+    } else {
+        if (shaped_.size() >= shapedPieces)
+            shaped_.pop_back();
+        shaped_.insert(shaped_.begin(), Shaped{index, layoutOf(index, pieceStart(index))});
+    }
+    return *shaped_.front().layout;
+}
+
+// The preedit text is laid out in the piece its position is in, or at the
+// end of the last.
+bool LineLayout::holdsPreedit(int index, int start) const
+{
+    if (preedit_.isEmpty() || preeditPosition_ < start)
+        return false;
+    const int end = start + pieces_[index].length;
+    return preeditPosition_ < end || (preeditPosition_ == end && index + 1 == int(pieces_.size()));
+}
+
+// Positions in a piece's layout count the preedit text laid out in it.
+int LineLayout::toLayout(int index, int position) const
+{
+    if (!holdsPreedit(index, pieceStart(index)))
+        return position;
+    const int preeditAt = preeditPosition_ - pieceStart(index);
+    return position > preeditAt ? position + int(preedit_.size()) : position;
+}
+
+int LineLayout::fromLayout(int index, int position) const
+{
+    if (!holdsPreedit(index, pieceStart(index)))
+        return position;
+    const int preeditAt = preeditPosition_ - pieceStart(index);
+    if (position <= preeditAt)
+        return position;
+    return std::max(preeditAt, position - int(preedit_.size()));
+}
+
+qreal LineLayout::naturalWidth() const
+{
+    updateOffsets();
+    return offsets_.back();
+}
+
+int LineLayout::ascent() const { return qRound(maxAscent()); }
+
+int LineLayout::height() const
+{
+    qreal height = 0;
+    for (const Piece &piece : pieces_)
+        height = std::max(height, piece.height);
+    return int(height);
+}
+
+qreal LineLayout::cursorToX(int position, int preeditOffset) const
+{
+    const int index = pieceAt(position);
+    const int local = toLayout(index, position - pieceStart(index)) + preeditOffset;
+    return pieceX(index) + shaped(index).lineAt(0).cursorToX(local);
+}
+
+int LineLayout::xToCursor(qreal x, QTextLine::CursorPosition mode) const
+{
+    updateOffsets();
+    // Pieces follow each other from the left, or from the right in a
+    // right-to-left line.
+    const qreal along = isRightToLeft() && pieces_.size() > 1 ? offsets_.back() - x : x;
+    const auto after = std::upper_bound(offsets_.begin(), offsets_.end() - 1, along);
+    const int index = std::clamp(int(after - offsets_.begin()) - 1, 0, int(pieces_.size()) - 1);
+    const int local = shaped(index).lineAt(0).xToCursor(x - pieceX(index), mode);
+    return pieceStart(index) + fromLayout(index, local);
+}
+
+// Moves within a piece, and on into the next where a word runs across a cut.
+int LineLayout::nextCursorPosition(int position, QTextLayout::CursorMode mode) const
+{
+    int index = pieceAt(position);
+    int next = position;
+    for (;;) {
+        const int start = pieceStart(index);
+        next = start + fromLayout(index, shaped(index).nextCursorPosition(toLayout(index, next - start), mode));
+        const bool atCut = index + 1 < int(pieces_.size()) && next == start + pieces_[index].length;
+        if (!atCut || !runsOn(mode, next))
+            return next;
+        ++index;
+    }
+}
+
+int LineLayout::previousCursorPosition(int position, QTextLayout::CursorMode mode) const
+{
+    int index = pieceAt(position);
+    if (index > 0 && pieceStart(index) == position)
+        --index;
+    int previous = position;
+    for (;;) {
+        const int start = pieceStart(index);
+        previous =
+            start + fromLayout(index, shaped(index).previousCursorPosition(toLayout(index, previous - start), mode));
+        if (index == 0 || previous != start || !runsOn(mode, previous))
+            return previous;
+        --index;
+    }
+}
+
+// Whether a move by words goes on past a cut between pieces: where the cut
+// falls inside a word.
+bool LineLayout::runsOn(QTextLayout::CursorMode mode, int cut) const
+{
+    return mode == QTextLayout::SkipWords && isWordCharacter(text_.at(cut - 1)) && isWordCharacter(text_.at(cut));
+}
+
+void LineLayout::draw(QPainter &painter, const QPointF &position, const QRectF &clip,
+    const QList<QTextLayout::FormatRange> &selections) const
+{
+    updateOffsets();
+    const qreal ascent = maxAscent();
+    // Ink may reach a little beyond a piece's advance.
+    const qreal slack = QFontMetricsF(font_).height();
+    for (int index = 0; index < int(pieces_.size()); ++index) {
+        const qreal left = position.x() + pieceX(index);
+        if (left > clip.right() + slack || left + pieces_[index].width < clip.left() - slack)
+            continue;
+        const int start = pieceStart(index), length = pieces_[index].length;
+        QList<QTextLayout::FormatRange> local;
+        for (const QTextLayout::FormatRange &selection : selections) {
+            const int from = std::max(selection.start, start),
+                      to = std::min(selection.start + selection.length, start + length);
+            if (from >= to)
+                continue;
+            QTextLayout::FormatRange piece = selection;
+            piece.start = toLayout(index, from - start);
+            piece.length = toLayout(index, to - start) - piece.start;
+            local.append(piece);
+        }
+        const QPointF origin(left, position.y() + ascent - pieces_[index].ascent);
+        drawLayoutInClip(painter, shaped(index), origin, local, clip);
+    }
+}
+
+void LineLayout::drawCursor(QPainter &painter, const QPointF &position, int cursor, int preeditCursor, int width) const
+{
+    const int index = pieceAt(cursor);
+    const Piece &piece = pieces_[index];
+    const int local = toLayout(index, cursor - pieceStart(index)) + std::max(0, preeditCursor);
+    const QPointF origin(
+        position.x() + pieceX(index), position.y() + maxAscent() - piece.ascent + maxDescent() - piece.descent);
+    shaped(index).drawCursor(&painter, origin, local, width);
+}

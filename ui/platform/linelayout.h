@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QFont>
+#include <QList>
+#include <QTextLayout>
+
+#include <memory>
+#include <vector>
+
+class QPainter;
+class QPointF;
+class QRectF;
+class QString;
+
+// One line of text laid out as Qt's line edit lays out its text, for a line
+// of any length. A text up to 64 Ki characters is one Qt text layout; a
+// longer one is laid out in pieces of a few thousand characters, measured
+// once when they change and shaped again only where they are drawn, so that
+// the whole line is shown however wide it is (a single layout holds no line
+// wider than 2^23 pixels) and an edit reshapes only the piece it touches.
+//
+// Positions are positions in the text; the input method's preedit text, where
+// there is one, is laid out inside the piece that holds its position.
+class LineLayout {
+public:
+    // The text is read where it lives; changed() is told of every change.
+    explicit LineLayout(const QString &text);
+    ~LineLayout();
+    LineLayout(const LineLayout &) = delete;
+    LineLayout &operator=(const LineLayout &) = delete;
+
+    void setFont(const QFont &font);
+    void setDirection(Qt::LayoutDirection direction);
+    void setPreedit(int position, const QString &text, const QList<QTextLayout::FormatRange> &formats);
+    bool hasPreedit() const { return !preedit_.isEmpty(); }
+
+    // The text has changed from the position on: removed characters were
+    // replaced by inserted ones.
+    void changed(int position, int removed, int inserted);
+    // The whole text has changed.
+    void reset();
+
+    qreal naturalWidth() const;
+    // The line's ascent as Qt's line edit rounds it, and its height.
+    int ascent() const;
+    int height() const;
+    // Where the caret before the position is drawn; an offset into the
+    // preedit text there moves it along that.
+    qreal cursorToX(int position, int preeditOffset = 0) const;
+    int xToCursor(qreal x, QTextLine::CursorPosition mode = QTextLine::CursorBetweenCharacters) const;
+    int nextCursorPosition(int position, QTextLayout::CursorMode mode = QTextLayout::SkipCharacters) const;
+    int previousCursorPosition(int position, QTextLayout::CursorMode mode = QTextLayout::SkipCharacters) const;
+
+    // Draws what of the line meets the clip, with the line's top left at the
+    // position, and the selection in its colours.
+    void draw(QPainter &painter, const QPointF &position, const QRectF &clip,
+        const QList<QTextLayout::FormatRange> &selections) const;
+    // Draws the caret before the position's character, or at the preedit
+    // text's own caret offset.
+    void drawCursor(QPainter &painter, const QPointF &position, int cursor, int preeditCursor, int width) const;
+
+private:
+    struct Piece {
+        int length = 0;
+        qreal width = 0, ascent = 0, descent = 0, height = 0;
+    };
+    struct Shaped {
+        int piece = -1;
+        std::unique_ptr<QTextLayout> layout;
+    };
+
+    void split(int from, int to, std::vector<Piece> &pieces) const;
+    void measure(int index, int start);
+    void forgetShaped();
+    int pieceAt(int position) const;
+    int pieceStart(int index) const;
+    qreal pieceX(int index) const;
+    qreal maxAscent() const;
+    qreal maxDescent() const;
+    QTextLayout &shaped(int index) const;
+    std::unique_ptr<QTextLayout> layoutOf(int index, int start) const;
+    bool holdsPreedit(int index, int start) const;
+    bool runsOn(QTextLayout::CursorMode mode, int cut) const;
+    int toLayout(int index, int position) const;
+    int fromLayout(int index, int position) const;
+    bool isRightToLeft() const { return direction_ == Qt::RightToLeft; }
+    void updateOffsets() const;
+
+    const QString &text_;
+    QFont font_;
+    Qt::LayoutDirection direction_ = Qt::LeftToRight;
+    std::vector<Piece> pieces_;
+    // Where each piece starts in the text and along the line, from its
+    // logical start; recomputed after a change when first asked for.
+    mutable std::vector<int> starts_;
+    mutable std::vector<qreal> offsets_;
+    mutable bool offsetsValid_ = false;
+    // The pieces last shaped, the most recently used first.
+    mutable std::vector<Shaped> shaped_;
+
+    int preeditPosition_ = -1;
+    QString preedit_;
+    QList<QTextLayout::FormatRange> preeditFormats_;
+};
