@@ -12,9 +12,14 @@ set -eu
 
 RUN="
   make cmake ninja-build g++ ccache
-  pkgconf libicu-dev qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev libxcb1-dev
-  qt6-wayland libwayland-dev wayland-protocols
+  pkgconf libicu-dev qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
+  qt6-wayland
   fonts-dejavu-core fonts-dejavu-extra
+"
+# With Qt before 6.8 (Debian 12) the program makes one Wayland request of its
+# own, through Qt's private platform header and Wayland's client library.
+OLD_QT="
+  qt6-base-private-dev libwayland-dev wayland-protocols
 "
 PACKAGE="
   dpkg-dev file
@@ -29,6 +34,19 @@ TEST="
   desktop-file-utils appstream lintian faketime
   chromium firefox-esr webkitgtk-webdriver|webkit2gtk-driver
 "
+
+# The version of Qt installed, or else the one the release offers; none
+# known (no package lists yet) counts as old.
+qt_version() {
+  version=$(dpkg-query -W -f='${Version}' qt6-base-dev 2>/dev/null || true)
+  [ -n "$version" ] || version=$(apt-cache policy qt6-base-dev 2>/dev/null | sed -n 's/^ *Candidate: //p')
+  [ "$version" = "(none)" ] && version=""
+  echo "$version"
+}
+version=$(qt_version)
+if [ -z "$version" ] || dpkg --compare-versions "$version" lt 6.8; then
+  RUN="$RUN $OLD_QT"
+fi
 
 case "${1:-}" in
   run) PACKAGES=$RUN ;;
