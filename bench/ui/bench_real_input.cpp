@@ -1,6 +1,7 @@
 // Large addresses through real X input, as a person would give them: the
 // address pasted from the CLIPBOARD with Ctrl+V, a bare Shift and Ctrl, a
-// caret movement, a typed key, "Generate Code", "Select All" and "Copy" with
+// caret movement, Home and End with a bare Shift and a typed key at each end
+// of the address, "Generate Code", "Select All" and "Copy" with
 // another program reading the CLIPBOARD back; idle CPU with each window in
 // front and the peak RSS after Generate. Each step ends when the program has
 // answered two _NET_WM_PING messages in turn: the first comes back once the
@@ -296,7 +297,8 @@ std::string writeAddress(long bytes)
 }
 
 // The steps in the order they are printed.
-const char *const steps[] = {"paste (Ctrl+V)", "Shift", "Ctrl", "caret Left", "typed key", "generate",
+const char *const steps[] = {"paste (Ctrl+V)", "Shift", "Ctrl", "caret Left", "Home", "Shift at the start",
+    "typed key at the start", "End", "Shift at the end", "typed key at the end", "generate",
     "select all + copy + read back", "  of which Select All", "  of which Copy", "  of which the read back",
     "idle, settings (CPU share)", "idle, output (CPU share)", "peak RSS after paste (MiB)",
     "peak RSS after generate (MiB)"};
@@ -335,9 +337,14 @@ Figures runProgram(Display &display, const std::string &program, const std::stri
     f["Shift"] = timed(display, settings, [&] { display.tap(XK_Shift_L); });
     f["Ctrl"] = timed(display, settings, [&] { display.tap(XK_Control_L); });
     f["caret Left"] = timed(display, settings, [&] { display.tap(XK_Left); });
-    display.tap(XK_End);
+    f["Home"] = timed(display, settings, [&] { display.tap(XK_Home); });
+    f["Shift at the start"] = timed(display, settings, [&] { display.tap(XK_Shift_L); });
+    f["typed key at the start"] = timed(display, settings, [&] { display.tap(XK_b); });
+    display.tap(XK_BackSpace);
     display.settle(settings);
-    f["typed key"] = timed(display, settings, [&] { display.tap(XK_b); });
+    f["End"] = timed(display, settings, [&] { display.tap(XK_End); });
+    f["Shift at the end"] = timed(display, settings, [&] { display.tap(XK_Shift_L); });
+    f["typed key at the end"] = timed(display, settings, [&] { display.tap(XK_b); });
     display.tap(XK_BackSpace);
     display.settle(settings);
     f["peak RSS after paste (MiB)"] = static_cast<double>(peakRssKiB(app.pid())) / 1024.0;

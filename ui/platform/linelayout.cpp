@@ -88,7 +88,6 @@ void LineLayout::setPreedit(int position, const QString &text, const QList<QText
     for (const int index : {before, after})
         if (index >= 0)
             measure(index, pieceStart(index));
-    forgetShaped();
     offsetsValid_ = false;
 }
 
@@ -153,15 +152,18 @@ void LineLayout::split(int from, int to, std::vector<Piece> &pieces) const
         pieces.push_back({to - start});
 }
 
+// Measures a piece and keeps it shaped, as the last used: a piece just
+// changed is the one about to be drawn.
 void LineLayout::measure(int index, int start)
 {
-    const std::unique_ptr<QTextLayout> layout = layoutOf(index, start);
+    std::unique_ptr<QTextLayout> layout = layoutOf(index, start);
     const QTextLine line = layout->lineAt(0);
     Piece &piece = pieces_[index];
     piece.width = line.naturalTextWidth();
     piece.ascent = line.ascent();
     piece.descent = line.descent();
     piece.height = line.height();
+    keepShaped(index, std::move(layout));
 }
 
 void LineLayout::forgetShaped() { shaped_.clear(); }
@@ -250,14 +252,22 @@ QTextLayout &LineLayout::shaped(int index) const
 {
     const auto found =
         std::find_if(shaped_.begin(), shaped_.end(), [index](const Shaped &entry) { return entry.piece == index; });
-    if (found != shaped_.end()) {
+    if (found != shaped_.end())
         std::rotate(shaped_.begin(), found, found + 1);
-    } else {
-        if (shaped_.size() >= shapedPieces)
-            shaped_.pop_back();
-        shaped_.insert(shaped_.begin(), Shaped{index, layoutOf(index, pieceStart(index))});
-    }
+    else
+        keepShaped(index, layoutOf(index, pieceStart(index)));
     return *shaped_.front().layout;
+}
+
+void LineLayout::keepShaped(int index, std::unique_ptr<QTextLayout> layout) const
+{
+    const auto found =
+        std::find_if(shaped_.begin(), shaped_.end(), [index](const Shaped &entry) { return entry.piece == index; });
+    if (found != shaped_.end())
+        shaped_.erase(found);
+    if (shaped_.size() >= shapedPieces)
+        shaped_.pop_back();
+    shaped_.insert(shaped_.begin(), Shaped{index, std::move(layout)});
 }
 
 // The preedit text is laid out in the piece its position is in, or at the

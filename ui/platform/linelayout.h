@@ -78,6 +78,7 @@ private:
     qreal maxAscent() const;
     qreal maxDescent() const;
     QTextLayout &shaped(int index) const;
+    void keepShaped(int index, std::unique_ptr<QTextLayout> layout) const;
     std::unique_ptr<QTextLayout> layoutOf(int index, int start) const;
     bool holdsPreedit(int index, int start) const;
     bool runsOn(QTextLayout::CursorMode mode, int cut) const;

@@ -20,9 +20,7 @@
 #include <QTextCharFormat>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <optional>
 
 namespace {
 
@@ -35,39 +33,6 @@ QAccessibleInterface *editAccessible(const QString &className, QObject *object)
     if (className == QLatin1String("TEdit"))
         return new TEditAccessible(static_cast<TEdit *>(object));
     return nullptr;
-}
-
-// Qt measures a text's height as the font's ascent and descent, widened by
-// any glyph that reaches beyond them. For printable ASCII that the font holds
-// the result depends only on which characters occur, so a scan of the text
-// replaces shaping it; anything else is shaped as Qt does.
-std::optional<int> printableAsciiHeight(const QFontMetricsF &metrics, QStringView text)
-{
-    std::array<bool, 0x80> occurs{};
-    for (const QChar c : text) {
-        if (c.unicode() < 0x20 || c.unicode() >= 0x7f)
-            return std::nullopt;
-        occurs[c.unicode()] = true;
-    }
-    if (text.isEmpty())
-        return 0;
-    qreal top = -metrics.ascent(), bottom = metrics.descent();
-    for (char16_t c = 0x20; c < 0x7f; ++c) {
-        if (!occurs[c])
-            continue;
-        if (!metrics.inFont(QChar(c)))
-            return std::nullopt;
-        const QRectF glyph = metrics.boundingRect(QChar(c));
-        top = std::min(top, glyph.top());
-        bottom = std::max(bottom, glyph.bottom());
-    }
-    return qRound(bottom - top);
-}
-
-int inkOrLineHeight(const QFontMetrics &metrics, const QString &text)
-{
-    const std::optional<int> ascii = printableAsciiHeight(QFontMetricsF(metrics), text);
-    return std::max(ascii ? *ascii : metrics.boundingRect(text).height(), metrics.height());
 }
 
 // Where the text line sits vertically in the contents, as Qt's line edit
@@ -161,6 +126,7 @@ void TEdit::setText(const QString &text)
     text_ = text.left(maxLength_);
     ++revision_;
     layout_.reset();
+    inkHeight_.reset(text_);
     cursor_ = anchor_ = int(text_.size());
     modified_ = false;
     if (old != text_) {
@@ -374,9 +340,12 @@ void TEdit::del()
 void TEdit::applyEdit(int position, int removed, const QString &inserted)
 {
     if (removed > 0) {
-        QAccessibleTextRemoveEvent event(this, position, text_.mid(position, removed));
+        const QString gone = text_.mid(position, removed);
+        inkHeight_.remove(gone);
+        QAccessibleTextRemoveEvent event(this, position, gone);
         QAccessible::updateAccessibility(&event);
     }
+    inkHeight_.add(inserted);
     text_.replace(position, removed, inserted);
     ++revision_;
     layout_.changed(position, removed, int(inserted.size()));
@@ -1084,7 +1053,7 @@ int TEdit::textHeight() const
     if (shouldShowPlaceholder())
         return std::max(metrics.boundingRect(placeholder_).height(), metrics.height());
     if (textHeight_ < 0)
-        textHeight_ = inkOrLineHeight(metrics, text_ + preedit_);
+        textHeight_ = inkHeight_.height(metrics, text_, preedit_);
     return textHeight_;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "edithistory.h"
+#include "inkheight.h"
 #include "linelayout.h"
 
 #include <QBasicTimer>
@@ -167,6 +168,7 @@ private:
     // How far the text is scrolled left, in whole pixels.
     qreal hscroll_ = 0;
     // The height the text line is centred in, known until the text changes.
+    InkHeight inkHeight_;
     mutable int textHeight_ = -1;
 
     QString preedit_;
