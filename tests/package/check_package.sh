@@ -29,6 +29,11 @@ for needed in libqt6widgets6 'libicu[0-9][0-9]*' fonts-dejavu-core fonts-dejavu-
   echo "$depends" | grep -q "$needed" || fail "Depends lacks $needed"
 done
 
+# The program links no private Qt symbol, so no single Qt build is named.
+if echo "$depends" | grep -q "qt6-base-abi"; then
+  fail "Depends ties the package to one Qt build"
+fi
+
 dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/bin/velmora >"$scratch/velmora"
 readelf -S "$scratch/velmora" | grep -q '\.comment' && fail "the program keeps its .comment section"
 

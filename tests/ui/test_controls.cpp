@@ -1,5 +1,6 @@
 // The platform layer's own controls against the Qt widgets they stand in
 // for, on Qt's offscreen platform.
+#include "linelayout.h"
 #include "tedit.h"
 #include "tform.h"
 #include "tmemo.h"
@@ -293,7 +294,15 @@ MemoState memoState(const QString &text, int selectionStart = 0, int selectionEn
     return state;
 }
 
+// A change to a text: characters removed at a position, others put there.
+struct TextEdit {
+    int position, removed;
+    QString inserted;
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(TextEdit)
 
 class ControlsTest : public QObject {
     Q_OBJECT
@@ -311,6 +320,8 @@ private slots:
     void dropInsertsAsInQtsLineEdit_data();
     void dropInsertsAsInQtsLineEdit();
     void longAddressIsShownWhole();
+    void lineLayoutFollowsEdits_data();
+    void lineLayoutFollowsEdits();
     void memoPaintsAsQtsTextArea_data();
     void memoPaintsAsQtsTextArea();
 };
@@ -348,6 +359,12 @@ void ControlsTest::editPaintsAsQtsLineEdit_data()
     QTest::newRow("megabyte, caret at the end") << at(longAddress, int(longAddress.size()));
     QTest::newRow("megabyte, selection in the middle") << selected(longAddress, 1 << 19, 40);
     QTest::newRow("megabyte, tall at the end") << at(longAddress + tall, 1 << 19);
+    // Pairs that kern ("Ta", "r/", "AV") at every place a piece could end.
+    QString kerned = QStringLiteral("http://www.example.com/");
+    while (kerned.size() < 40000)
+        kerned += QStringLiteral("Tavern/AVA.To?r=y&");
+    QTest::newRow("long, with kerned pairs throughout") << at(kerned, 20011);
+    QTest::newRow("long, with kerned pairs, selected across pieces") << selected(kerned, 19000, 3000);
     for (const int pixels : {10, 15, 16}) {
         QFont font(QStringLiteral("DejaVu Sans Condensed"));
         font.setPixelSize(pixels);
@@ -511,6 +528,48 @@ void ControlsTest::longAddressIsShownWhole()
     shown.edit->repaint();
     QVERIFY(shown.edit->rect().contains(shown.edit->cursorRect().center()));
     QCOMPARE(shown.edit->cursorPositionAt(shown.edit->cursorRect().center()), (1 << 20) + 1);
+}
+
+void ControlsTest::lineLayoutFollowsEdits_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<TextEdit>>("edits");
+    QString address = QStringLiteral("http://www.example.com/");
+    for (int part = 0; address.size() < 40000; ++part)
+        address += QStringLiteral("part%1/").arg(part) + QString(700, QLatin1Char('a'));
+    const int middle = int(address.size()) / 2;
+
+    QTest::newRow("typing at the start, middle and end")
+        << address << QList<TextEdit>{{0, 0, "x"}, {middle, 0, "yz"}, {int(address.size()) + 3, 0, "!"}};
+    QTest::newRow("deleting across several pieces") << address << QList<TextEdit>{{100, 9000, {}}, {99, 2, {}}};
+    QTest::newRow("deleting all but a little of a piece")
+        << address << QList<TextEdit>{{middle, 1900, {}}, {middle - 5, 10, {}}, {middle, 0, "q"}};
+    QTest::newRow("a paste in the middle") << address << QList<TextEdit>{{middle, 3, QString(9000, QLatin1Char('p'))}};
+    QTest::newRow("shrinking to one layout and growing again")
+        << address << QList<TextEdit>{{10, int(address.size()) - 20, {}}, {5, 0, address}};
+}
+
+// A layout changed edit by edit measures the line as one laid out afresh,
+// for a text where no two neighbours kern, so that where it is cut does not
+// matter.
+void ControlsTest::lineLayoutFollowsEdits()
+{
+    QFETCH(QString, text);
+    QFETCH(QList<TextEdit>, edits);
+    LineLayout changed(text);
+    changed.setFont(QFont());
+    for (const TextEdit &edit : edits) {
+        text.replace(edit.position, edit.removed, edit.inserted);
+        changed.changed(edit.position, edit.removed, int(edit.inserted.size()));
+        LineLayout fresh(text);
+        fresh.setFont(QFont());
+        QCOMPARE(changed.naturalWidth(), fresh.naturalWidth());
+        QCOMPARE(changed.cursorToX(int(text.size())), changed.naturalWidth());
+        for (const int position : {0, 1, edit.position, int(text.size()) / 3, int(text.size()) - 1}) {
+            QCOMPARE(changed.cursorToX(position), fresh.cursorToX(position));
+            QCOMPARE(changed.xToCursor(changed.cursorToX(position)), position);
+        }
+    }
 }
 
 void ControlsTest::memoPaintsAsQtsTextArea_data()

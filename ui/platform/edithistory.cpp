@@ -5,7 +5,8 @@ void EditHistory::record(Kind kind, const Edit &edit, Selection before, Selectio
     steps_.erase(steps_.begin() + qsizetype(done_), steps_.end());
     if (joins(kind, edit)) {
         Step &last = steps_.back();
-        last.edits.push_back(edit);
+        if (!extends(last.edits.back(), edit))
+            last.edits.push_back(edit);
         last.after = after;
     } else {
         steps_.push_back({kind, {edit}, before, after});
@@ -32,6 +33,24 @@ bool EditHistory::joins(Kind kind, const Edit &edit) const
         return false;
     }
     return false;
+}
+
+// Folds a character typed, deleted or backspaced into the edit it continues.
+bool EditHistory::extends(Edit &last, const Edit &edit)
+{
+    const bool typing = last.removed.isEmpty() && edit.removed.isEmpty();
+    const bool deleting = last.inserted.isEmpty() && edit.inserted.isEmpty();
+    if (typing && edit.position == last.position + last.inserted.size()) {
+        last.inserted += edit.inserted;
+    } else if (deleting && edit.position == last.position) {
+        last.removed += edit.removed;
+    } else if (deleting && edit.position + edit.removed.size() == last.position) {
+        last.removed.prepend(edit.removed);
+        last.position = edit.position;
+    } else {
+        return false;
+    }
+    return true;
 }
 
 void EditHistory::clear()

@@ -43,6 +43,7 @@ public:
 
 private:
     bool joins(Kind kind, const Edit &edit) const;
+    static bool extends(Edit &last, const Edit &edit);
 
     std::vector<Step> steps_;
     size_t done_ = 0;

@@ -2,6 +2,7 @@
 
 #include "layoutpainter.h"
 
+#include <QGlyphRun>
 #include <QPainter>
 #include <QTextLine>
 
@@ -9,17 +10,18 @@
 
 namespace {
 
-// Up to this length the text is one layout, exactly as Qt lays it out.
-constexpr int singleLayoutLength = 65536;
-// A longer text is cut into pieces of this many characters or so, each cut
-// made after a blank or a slash where one is near.
-constexpr int pieceLength = 4096;
+// Qt shapes a run of text in parts of this many characters, and a text laid
+// out afresh is cut where Qt ends those parts, so that its pieces look as
+// Qt's one layout of it does. Up to this length the text is one layout.
+constexpr int qtShapingLength = 4096;
+constexpr int singleLayoutLength = qtShapingLength;
+// A changed part of a text is cut again into pieces of about this many
+// characters, each cut made where it changes no glyph.
+constexpr int pieceLength = 2048;
 constexpr int shortestPiece = pieceLength / 2;
 constexpr int longestPiece = pieceLength * 2;
 // Pieces kept shaped: those in view and around the caret.
 constexpr size_t shapedPieces = 6;
-
-bool isCutAfter(QChar c) { return c.isSpace() || c == u'/' || c == u'&' || c == u'?' || c == u'='; }
 
 // Whether the text may be cut before this character without splitting a
 // character made of several code units or marks.
@@ -30,15 +32,29 @@ bool startsCluster(const QString &text, int position)
         !(c.unicode() >= 0xfe00 && c.unicode() <= 0xfe0f);
 }
 
-int cutBetween(const QString &text, int from, int to)
+// Whether the characters either side of the position join as letters.
+bool joins(const QString &text, int position)
 {
-    for (int position = to; position > from; --position)
-        if (isCutAfter(text.at(position - 1)) && startsCluster(text, position))
-            return position;
-    int position = to;
-    while (position > from && !startsCluster(text, position))
-        --position;
-    return position > from ? position : to;
+    return text.at(position).isSurrogate() || text.at(position - 1).isSurrogate() ||
+        text.at(position).joiningType() != QChar::Joining_None ||
+        text.at(position - 1).joiningType() != QChar::Joining_None;
+}
+
+// The glyphs of a short text and where each starts.
+QList<QPair<quint32, qreal>> glyphsOf(const QString &text, const QFont &font)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QList<QPair<quint32, qreal>> glyphs;
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        const QList<quint32> indexes = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < indexes.size(); ++i)
+            glyphs.append({indexes[i], positions[i].x()});
+    }
+    return glyphs;
 }
 
 // Qt's line edit shows control characters and line breaks as blanks.
@@ -66,6 +82,7 @@ LineLayout::~LineLayout() = default;
 void LineLayout::setFont(const QFont &font)
 {
     font_ = font;
+    separable_.clear();
     reset();
 }
 
@@ -97,7 +114,7 @@ void LineLayout::reset()
     if (text_.size() <= singleLayoutLength)
         pieces_.push_back({int(text_.size())});
     else
-        split(0, int(text_.size()), pieces_);
+        splitAsQtShapes(int(text_.size()));
     forgetShaped();
     int start = 0;
     for (int index = 0; index < int(pieces_.size()); ++index) {
@@ -131,7 +148,7 @@ void LineLayout::changed(int position, int removed, int inserted)
     split(starts_[first], regionEnd, region);
     pieces_.erase(pieces_.begin() + first, pieces_.begin() + last + 1);
     pieces_.insert(pieces_.begin() + first, region.begin(), region.end());
-    forgetShaped();
+    keepShapedOutside(first, last, int(region.size()) - (last - first + 1));
     int start = starts_[first];
     for (int index = first; index < first + int(region.size()); ++index) {
         measure(index, start);
@@ -140,11 +157,55 @@ void LineLayout::changed(int position, int removed, int inserted)
     offsetsValid_ = false;
 }
 
+// Where to cut between the positions: the last place where the characters
+// on either side look the same laid out apart as together, so that the
+// pieces draw as the whole line would.
+int LineLayout::cutBetween(int from, int to) const
+{
+    for (int position = to; position > from; --position)
+        if (startsCluster(text_, position) && !joins(text_, position) &&
+            isSeparable(text_.at(position - 1), text_.at(position)))
+            return position;
+    for (int position = to; position > from; --position)
+        if (startsCluster(text_, position))
+            return position;
+    return to;
+}
+
+// Whether the two characters keep their glyphs and advances side by side:
+// no ligature, no kerning between them.
+bool LineLayout::isSeparable(QChar before, QChar after) const
+{
+    const quint32 pair = (quint32(before.unicode()) << 16) | after.unicode();
+    const auto known = separable_.constFind(pair);
+    if (known != separable_.constEnd())
+        return *known;
+    const auto first = glyphsOf(QString(before), font_), second = glyphsOf(QString(after), font_);
+    const auto both = glyphsOf(QString(before) + after, font_);
+    bool same = first.size() == 1 && second.size() == 1 && both.size() == 2 && both[0].first == first[0].first &&
+        both[1].first == second[0].first && both[1].second == QFontMetricsF(font_).horizontalAdvance(before);
+    separable_.insert(pair, same);
+    return same;
+}
+
+void LineLayout::splitAsQtShapes(int size)
+{
+    int start = 0;
+    while (size - start > qtShapingLength) {
+        int cut = start + qtShapingLength;
+        while (cut > start + 1 && !startsCluster(text_, cut))
+            --cut;
+        pieces_.push_back({cut - start});
+        start = cut;
+    }
+    pieces_.push_back({size - start});
+}
+
 void LineLayout::split(int from, int to, std::vector<Piece> &pieces) const
 {
     int start = from;
     while (to - start > longestPiece) {
-        const int cut = cutBetween(text_, start + shortestPiece, start + pieceLength);
+        const int cut = cutBetween(start + shortestPiece, start + pieceLength);
         pieces.push_back({cut - start});
         start = cut;
     }
@@ -159,6 +220,7 @@ void LineLayout::measure(int index, int start)
     std::unique_ptr<QTextLayout> layout = layoutOf(index, start);
     const QTextLine line = layout->lineAt(0);
     Piece &piece = pieces_[index];
+    piece.advance = line.horizontalAdvance();
     piece.width = line.naturalTextWidth();
     piece.ascent = line.ascent();
     piece.descent = line.descent();
@@ -167,6 +229,16 @@ void LineLayout::measure(int index, int start)
 }
 
 void LineLayout::forgetShaped() { shaped_.clear(); }
+
+// The shaped pieces before and after a changed run of them stay as they
+// are, those after it renumbered.
+void LineLayout::keepShapedOutside(int first, int last, int shift)
+{
+    std::erase_if(shaped_, [first, last](const Shaped &entry) { return entry.piece >= first && entry.piece <= last; });
+    for (Shaped &entry : shaped_)
+        if (entry.piece > last)
+            entry.piece += shift;
+}
 
 void LineLayout::updateOffsets() const
 {
@@ -180,7 +252,7 @@ void LineLayout::updateOffsets() const
         starts_[index] = start;
         offsets_[index] = offset;
         start += pieces_[index].length;
-        offset += pieces_[index].width;
+        offset += pieces_[index].advance;
     }
     offsets_.back() = offset;
     offsetsValid_ = true;
@@ -205,7 +277,7 @@ qreal LineLayout::pieceX(int index) const
 {
     updateOffsets();
     if (isRightToLeft() && pieces_.size() > 1)
-        return offsets_.back() - offsets_[index] - pieces_[index].width;
+        return offsets_.back() - offsets_[index] - pieces_[index].advance;
     return offsets_[index];
 }
 
@@ -299,10 +371,13 @@ int LineLayout::fromLayout(int index, int position) const
     return std::max(preeditAt, position - int(preedit_.size()));
 }
 
+// The pieces' advances, and the ink the line's last glyph reaches beyond its
+// own, as Qt measures a line.
 qreal LineLayout::naturalWidth() const
 {
     updateOffsets();
-    return offsets_.back();
+    const Piece &last = pieces_.back();
+    return offsets_.back() + last.width - last.advance;
 }
 
 int LineLayout::ascent() const { return qRound(maxAscent()); }

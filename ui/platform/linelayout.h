@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QHash>
 #include <QList>
 #include <QTextLayout>
 
@@ -13,11 +14,12 @@ class QRectF;
 class QString;
 
 // One line of text laid out as Qt's line edit lays out its text, for a line
-// of any length. A text up to 64 Ki characters is one Qt text layout; a
+// of any length. A text up to 4 Ki characters is one Qt text layout; a
 // longer one is laid out in pieces of a few thousand characters, measured
-// once when they change and shaped again only where they are drawn, so that
-// the whole line is shown however wide it is (a single layout holds no line
-// wider than 2^23 pixels) and an edit reshapes only the piece it touches.
+// once when they change and shaped again only where they are drawn, so that the
+// whole line is shown however wide it is (a single layout holds no line
+// wider than 2^23 pixels), an edit reshapes only the piece it touches, and
+// only the few pieces in view and by the caret hold their shaped text.
 //
 // Positions are positions in the text; the input method's preedit text, where
 // there is one, is laid out inside the piece that holds its position.
@@ -62,16 +64,23 @@ public:
 private:
     struct Piece {
         int length = 0;
-        qreal width = 0, ascent = 0, descent = 0, height = 0;
+        // Its advance, where the next piece starts, and its width, which
+        // counts the ink its last glyph reaches beyond its advance.
+        qreal advance = 0, width = 0;
+        qreal ascent = 0, descent = 0, height = 0;
     };
     struct Shaped {
         int piece = -1;
         std::unique_ptr<QTextLayout> layout;
     };
 
+    void splitAsQtShapes(int size);
     void split(int from, int to, std::vector<Piece> &pieces) const;
+    int cutBetween(int from, int to) const;
+    bool isSeparable(QChar before, QChar after) const;
     void measure(int index, int start);
     void forgetShaped();
+    void keepShapedOutside(int first, int last, int shift);
     int pieceAt(int position) const;
     int pieceStart(int index) const;
     qreal pieceX(int index) const;
@@ -98,6 +107,9 @@ private:
     mutable bool offsetsValid_ = false;
     // The pieces last shaped, the most recently used first.
     mutable std::vector<Shaped> shaped_;
+
+    // Pairs of characters found to lay out the same apart as together.
+    mutable QHash<quint32, bool> separable_;
 
     int preeditPosition_ = -1;
     QString preedit_;

@@ -124,7 +124,8 @@ void TEdit::setText(const QString &text)
     const QString old = text_;
     history_.clear();
     text_ = text.left(maxLength_);
-    ++revision_;
+    if (text_ != old)
+        ++revision_;
     layout_.reset();
     inkHeight_.reset(text_);
     cursor_ = anchor_ = int(text_.size());
@@ -629,7 +630,6 @@ void TEdit::keyPressEvent(QKeyEvent *event)
         QGuiApplication::inputMethod()->hide();
         emit returnPressed();
         emit editingFinished();
-        edited_ = false;
         event->ignore();
         return;
     }
