@@ -116,11 +116,14 @@ void LineLayout::reset()
     else
         splitAsQtShapes(int(text_.size()));
     forgetShaped();
-    int start = 0;
-    for (int index = 0; index < int(pieces_.size()); ++index) {
+    // The first piece is measured last, so that the line's two ends, where
+    // Home and End take the caret, are among the pieces kept shaped.
+    int start = pieces_[0].length;
+    for (int index = 1; index < int(pieces_.size()); ++index) {
         measure(index, start);
         start += pieces_[index].length;
     }
+    measure(0, 0);
     offsetsValid_ = false;
 }
 

@@ -503,11 +503,14 @@ void TEdit::inputMethodEvent(QInputMethodEvent *event)
     } else {
         cursor_ = anchor_ = std::min(replaced, int(text_.size()));
     }
-    const Before was = before();
-    if (!commit.isEmpty())
+    // A commit tells of its own change; the rest is told at the end.
+    Before was = before();
+    if (!commit.isEmpty()) {
         insert(commit);
-    else
+        was = before();
+    } else {
         cursor_ = anchor_ = std::clamp(caretAfter, 0, int(text_.size()));
+    }
 
     preeditCursor_ = int(event->preeditString().size());
     hideCaret_ = false;
