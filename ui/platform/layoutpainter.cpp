@@ -26,6 +26,20 @@ bool isLong(const QTextLine &line, const QRectF &clip)
     return line.naturalTextWidth() > longLineFactor * std::max<qreal>(clip.width(), 1);
 }
 
+// The characters of a line drawn at the origin whose glyphs can show in the
+// clip, with a few beside it for ink that reaches past a glyph's advance.
+struct CharacterRange {
+    int from, to; // to is one past
+};
+
+CharacterRange visibleCharacters(const QTextLine &line, const QPointF &origin, const QRectF &clip)
+{
+    const int start = line.textStart(), end = line.textStart() + line.textLength();
+    const int from = line.xToCursor(clip.left() - origin.x(), QTextLine::CursorBetweenCharacters);
+    const int to = line.xToCursor(clip.right() - origin.x(), QTextLine::CursorBetweenCharacters);
+    return {std::max(start, std::min(from, to) - overhang), std::min(end, std::max(from, to) + overhang)};
+}
+
 struct LineRange {
     int first, last; // last is one past
 };
@@ -139,14 +153,6 @@ void drawPieceByPiece(QPainter &painter, const QTextLayout &layout, LineRange li
 }
 
 } // namespace
-
-CharacterRange visibleCharacters(const QTextLine &line, const QPointF &origin, const QRectF &clip)
-{
-    const int start = line.textStart(), end = line.textStart() + line.textLength();
-    const int from = line.xToCursor(clip.left() - origin.x(), QTextLine::CursorBetweenCharacters);
-    const int to = line.xToCursor(clip.right() - origin.x(), QTextLine::CursorBetweenCharacters);
-    return {std::max(start, std::min(from, to) - overhang), std::min(end, std::max(from, to) + overhang)};
-}
 
 bool hasLongLineInClip(const QTextLayout &layout, const QPointF &position, const QRectF &clip)
 {

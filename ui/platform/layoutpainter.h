@@ -6,7 +6,6 @@
 class QPainter;
 class QPointF;
 class QRectF;
-class QTextLine;
 
 // Draws a laid-out paragraph as QTextLayout::draw does, but draws a line far
 // wider than the clip only where it meets the clip: Qt's own drawing takes
@@ -17,10 +16,3 @@ void drawLayoutInClip(QPainter &painter, const QTextLayout &layout, const QPoint
 
 // Whether a line of the paragraph that meets the clip is far wider than it.
 bool hasLongLineInClip(const QTextLayout &layout, const QPointF &position, const QRectF &clip);
-
-// The characters of a line drawn at the origin whose glyphs can show in the
-// clip, with a few beside it for ink that reaches past a glyph's advance.
-struct CharacterRange {
-    int from, to; // to is one past
-};
-CharacterRange visibleCharacters(const QTextLine &line, const QPointF &origin, const QRectF &clip);
