@@ -2,7 +2,9 @@
 # Builds the Debian package from a build tree and checks it: it holds exactly
 # what the install rules place, depends on what the program loads, and
 # lintian finds no error in it.
-# Usage: check_package.sh BUILD_DIR
+# Usage: check_package.sh BUILD_DIR [QT_VERSION]
+# QT_VERSION: the Qt build the program relies on a private class of, where
+# it does; the package must then name that build, and otherwise none.
 set -eu
 build=$(cd "$1" && pwd)
 scratch=$(mktemp -d)
@@ -29,8 +31,10 @@ for needed in libqt6widgets6 'libicu[0-9][0-9]*' fonts-dejavu-core fonts-dejavu-
   echo "$depends" | grep -q "$needed" || fail "Depends lacks $needed"
 done
 
-# The program links no private Qt symbol, so no single Qt build is named.
-if echo "$depends" | grep -q "qt6-base-abi"; then
+tied_to_qt=${2:-}
+if [ -n "$tied_to_qt" ]; then
+  echo "$depends" | grep -qF "qt6-base-abi (= $tied_to_qt)" || fail "Depends does not name Qt $tied_to_qt"
+elif echo "$depends" | grep -q "qt6-base-abi"; then
   fail "Depends ties the package to one Qt build"
 fi
 
