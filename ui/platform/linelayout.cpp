@@ -233,6 +233,12 @@ void LineLayout::measure(int index, int start)
 
 void LineLayout::forgetShaped() { shaped_.clear(); }
 
+void LineLayout::keepOnlyLastDrawn()
+{
+    if (shaped_.size() > 2)
+        shaped_.resize(2);
+}
+
 // The shaped pieces before and after a changed run of them stay as they
 // are, those after it renumbered.
 void LineLayout::keepShapedOutside(int first, int last, int shift)

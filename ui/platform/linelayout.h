@@ -36,6 +36,10 @@ public:
     void setPreedit(int position, const QString &text, const QList<QTextLayout::FormatRange> &formats);
     bool hasPreedit() const { return !preedit_.isEmpty(); }
 
+    // Lets go of the shaped pieces but the one or two last drawn: for a line
+    // that will not be edited for a while.
+    void keepOnlyLastDrawn();
+
     // The text has changed from the position on: removed characters were
     // replaced by inserted ones.
     void changed(int position, int removed, int inserted);

@@ -906,6 +906,7 @@ void TEdit::focusOutEvent(QFocusEvent *event)
         deselect();
     setCaretVisible(false);
     stopBlinking();
+    layout_.keepOnlyLastDrawn();
     const QWidget *popup = QApplication::activePopupWidget();
     if ((reason != Qt::PopupFocusReason || !(popup && popup->parentWidget() == this)) && edited_) {
         edited_ = false;
