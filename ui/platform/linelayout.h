@@ -34,7 +34,6 @@ public:
     void setFont(const QFont &font);
     void setDirection(Qt::LayoutDirection direction);
     void setPreedit(int position, const QString &text, const QList<QTextLayout::FormatRange> &formats);
-    bool hasPreedit() const { return !preedit_.isEmpty(); }
 
     // Lets go of the shaped pieces but the one or two last drawn: for a line
     // that will not be edited for a while.

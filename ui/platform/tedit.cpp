@@ -124,28 +124,34 @@ void TEdit::setText(const QString &text)
     const QString old = text_;
     history_.clear();
     text_ = text.left(maxLength_);
-    if (text_ != old)
-        ++revision_;
     layout_.reset();
     inkHeight_.reset(text_);
     cursor_ = anchor_ = int(text_.size());
     modified_ = false;
-    if (old != text_) {
-        if (old.isEmpty()) {
-            QAccessibleTextInsertEvent event(this, 0, text_);
-            event.setCursorPosition(cursor_);
-            QAccessible::updateAccessibility(&event);
-        } else if (text_.isEmpty()) {
-            QAccessibleTextRemoveEvent event(this, 0, old);
-            event.setCursorPosition(cursor_);
-            QAccessible::updateAccessibility(&event);
-        } else {
-            QAccessibleTextUpdateEvent event(this, 0, old, text_);
-            event.setCursorPosition(cursor_);
-            QAccessible::updateAccessibility(&event);
-        }
+    if (text_ != old) {
+        ++revision_;
+        notifyWholeText(old);
     }
     finishChange(was, false);
+}
+
+// Tells assistive tools of a text put in place of another, as Qt's line edit
+// tells of it.
+void TEdit::notifyWholeText(const QString &old)
+{
+    if (old.isEmpty()) {
+        QAccessibleTextInsertEvent event(this, 0, text_);
+        event.setCursorPosition(cursor_);
+        QAccessible::updateAccessibility(&event);
+    } else if (text_.isEmpty()) {
+        QAccessibleTextRemoveEvent event(this, 0, old);
+        event.setCursorPosition(cursor_);
+        QAccessible::updateAccessibility(&event);
+    } else {
+        QAccessibleTextUpdateEvent event(this, 0, old, text_);
+        event.setCursorPosition(cursor_);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void TEdit::setMaxLength(int length)
@@ -277,41 +283,42 @@ void TEdit::insert(const QString &text) { replaceSelection(text, EditHistory::Ki
 void TEdit::replaceSelection(const QString &text, EditHistory::Kind kind)
 {
     const Before was = before();
-    const EditHistory::Selection selectionBefore = selection();
     const int start = hasSelectedText() ? selectionStart() : cursor_;
     const int removed = selectionLength();
     const qsizetype room = std::max<qsizetype>(0, maxLength_ - (text_.size() - removed));
     const QString kept = text.left(room);
-    if (removed > 0 || !kept.isEmpty()) {
-        const EditHistory::Edit edit{start, text_.mid(start, removed), kept};
-        if (removed > 0 && kind == EditHistory::Kind::Typing)
-            kind = EditHistory::Kind::Replacement;
-        applyEdit(start, removed, kept);
-        cursor_ = anchor_ = start + int(kept.size());
-        history_.record(kind, edit, selectionBefore, selection());
-    }
+    if (removed > 0 || !kept.isEmpty())
+        replaceRange(start, start + removed, kept,
+            removed > 0 && kind == EditHistory::Kind::Typing ? EditHistory::Kind::Replacement : kind);
     if (kept.size() < text.size())
         emit inputRejected();
     finishChange(was, true);
 }
 
-void TEdit::removeRange(int from, int to, EditHistory::Kind kind, int cursorAfter)
+void TEdit::removeRange(int from, int to, EditHistory::Kind kind)
 {
     if (from >= to)
         return;
     const Before was = before();
-    const EditHistory::Selection selectionBefore = selection();
-    const EditHistory::Edit edit{from, text_.mid(from, to - from), {}};
-    applyEdit(from, to - from, {});
-    cursor_ = anchor_ = cursorAfter;
-    history_.record(kind, edit, selectionBefore, selection());
+    replaceRange(from, to, {}, kind);
     finishChange(was, true);
+}
+
+// Replaces the characters from..to with the text, as an edit of the kind, and
+// leaves the caret after it.
+void TEdit::replaceRange(int from, int to, const QString &inserted, EditHistory::Kind kind)
+{
+    const EditHistory::Selection selectionBefore = selection();
+    const EditHistory::Edit edit{from, text_.mid(from, to - from), inserted};
+    applyEdit(from, edit.removed, inserted);
+    cursor_ = anchor_ = from + int(inserted.size());
+    history_.record(kind, edit, selectionBefore, selection());
 }
 
 void TEdit::deleteSelection()
 {
     if (hasSelectedText())
-        removeRange(selectionStart(), selectionEnd(), EditHistory::Kind::Replacement, selectionStart());
+        removeRange(selectionStart(), selectionEnd(), EditHistory::Kind::Replacement);
 }
 
 void TEdit::backspace()
@@ -325,7 +332,7 @@ void TEdit::backspace()
     int from = cursor_ - 1;
     if (from > 0 && text_.at(from).isLowSurrogate() && text_.at(from - 1).isHighSurrogate())
         --from;
-    removeRange(from, cursor_, EditHistory::Kind::Backspace, from);
+    removeRange(from, cursor_, EditHistory::Kind::Backspace);
 }
 
 void TEdit::del()
@@ -334,22 +341,22 @@ void TEdit::del()
         deleteSelection();
         return;
     }
-    removeRange(cursor_, layout_.nextCursorPosition(cursor_), EditHistory::Kind::Delete, cursor_);
+    removeRange(cursor_, layout_.nextCursorPosition(cursor_), EditHistory::Kind::Delete);
 }
 
-// Changes the text and tells the layout and assistive tools.
-void TEdit::applyEdit(int position, int removed, const QString &inserted)
+// Changes the text and tells the layout and assistive tools: the removed
+// text stood at the position.
+void TEdit::applyEdit(int position, const QString &removed, const QString &inserted)
 {
-    if (removed > 0) {
-        const QString gone = text_.mid(position, removed);
-        inkHeight_.remove(gone);
-        QAccessibleTextRemoveEvent event(this, position, gone);
+    if (!removed.isEmpty()) {
+        inkHeight_.remove(removed);
+        QAccessibleTextRemoveEvent event(this, position, removed);
         QAccessible::updateAccessibility(&event);
     }
     inkHeight_.add(inserted);
-    text_.replace(position, removed, inserted);
+    text_.replace(position, removed.size(), inserted);
     ++revision_;
-    layout_.changed(position, removed, int(inserted.size()));
+    layout_.changed(position, int(removed.size()), int(inserted.size()));
     if (!inserted.isEmpty()) {
         QAccessibleTextInsertEvent event(this, position, inserted);
         QAccessible::updateAccessibility(&event);
@@ -364,7 +371,7 @@ void TEdit::undo()
     const Before was = before();
     const EditHistory::Step &step = history_.undo();
     for (auto edit = step.edits.rbegin(); edit != step.edits.rend(); ++edit)
-        applyEdit(edit->position, int(edit->inserted.size()), edit->removed);
+        applyEdit(edit->position, edit->inserted, edit->removed);
     restore(step.before);
     finishChange(was, true);
 }
@@ -377,7 +384,7 @@ void TEdit::redo()
     const Before was = before();
     const EditHistory::Step &step = history_.redo();
     for (const EditHistory::Edit &edit : step.edits)
-        applyEdit(edit.position, int(edit.removed.size()), edit.inserted);
+        applyEdit(edit.position, edit.removed, edit.inserted);
     cursor_ = anchor_ = step.after.cursor;
     finishChange(was, true);
 }

@@ -119,8 +119,9 @@ private:
     bool isAcceptableInput(const QKeyEvent *event) const;
 
     void replaceSelection(const QString &text, EditHistory::Kind kind);
-    void removeRange(int from, int to, EditHistory::Kind kind, int cursorAfter);
-    void applyEdit(int position, int removed, const QString &inserted);
+    void removeRange(int from, int to, EditHistory::Kind kind);
+    void replaceRange(int from, int to, const QString &inserted, EditHistory::Kind kind);
+    void applyEdit(int position, const QString &removed, const QString &inserted);
     void pasteFrom(QClipboard::Mode mode);
     void copyTo(QClipboard::Mode mode) const;
     void deleteSelection();
@@ -133,6 +134,7 @@ private:
     void finishChange(const Before &before, bool edited);
     void notifyCursor(const Before &before);
     void notifySelection();
+    void notifyWholeText(const QString &old);
     EditHistory::Selection selection() const { return {cursor_, anchor_}; }
     void restore(EditHistory::Selection selection);
 
