@@ -93,7 +93,7 @@ fuzz: deps $(FUZZ_BUILD)/build.ninja
 	  grep -E "^stat::number_of_executed_units|^Done" $(FUZZ_BUILD)/fuzz_$$target.log; \
 	done
 
-XVFB := xvfb-run -a -s "-screen 0 1280x1024x24"
+XVFB := sh tests/on_xvfb.sh
 # Another build of the program for the real-input benchmark to alternate with.
 OTHER ?=
 

@@ -1,7 +1,7 @@
 // Generate with a large address, from the click to the output window shown
 // with its text, then "Select All", "Copy" and another program's paste; and,
 // in the same run, the floor: a bare QPlainTextEdit given the same text.
-// Run under an X server (xvfb-run): the paste goes through the real clipboard.
+// Run under an X server (tests/on_xvfb.sh): the paste goes through the real clipboard.
 // The first round at each size runs on fresh memory and is printed apart;
 // the figures after it are medians of the rounds that follow.
 #include "Unit2.h"

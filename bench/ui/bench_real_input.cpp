@@ -7,7 +7,7 @@
 // answered two _NET_WM_PING messages in turn: the first comes back once the
 // input is handled, the second once the repaint it asked for is done.
 // Every round starts the programs afresh; with two programs, they alternate.
-// Run under an X server without a window manager (xvfb-run).
+// Run under an X server without a window manager (tests/on_xvfb.sh).
 // Usage: bench_real_input PROGRAM [OTHER_PROGRAM]
 // Environment: SIZES (KiB, default "64 1024 2048 16384"), ROUNDS (5),
 // ROUNDS_16M (1), IDLE_SECONDS (10).

@@ -1,7 +1,7 @@
 // Start-up: the time from exec to the program's first window mapped on the X
 // server, and the program's peak memory, against floor programs such as a
 // bare Qt Widgets window; runs alternate between them. Run under an X server
-// (xvfb-run). RUNS in the environment sets the rounds (15).
+// (tests/on_xvfb.sh). RUNS in the environment sets the rounds (15).
 // Usage: bench_startup PROGRAM FLOOR_PROGRAM...
 #include <xcb/xcb.h>
 

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Runs the program where a screen reader would meet it: on the X server it is
-# given (xvfb-run's), with a private D-Bus session bus and the AT-SPI bus, and
+# given (on_xvfb.sh's), with a private D-Bus session bus and the AT-SPI bus, and
 # openbox, which activates windows as a desktop does; then runs the
 # accessibility test against it.
 # With --screen-reader, Orca runs there too, speaking through a private
@@ -10,7 +10,7 @@
 # every utterance, is passed to the test as ORCA_LOG.
 # Everything started here is ended here, by PID; HOME and the XDG folders
 # are a scratch directory.
-# Usage: xvfb-run on_accessibility_bus.sh [--screen-reader] PROGRAM TEST_SCRIPT
+# Usage: on_xvfb.sh on_accessibility_bus.sh [--screen-reader] PROGRAM TEST_SCRIPT
 set -u
 screen_reader=false
 [ "$1" = "--screen-reader" ] && { screen_reader=true; shift; }
@@ -32,10 +32,7 @@ start() { "$@" >>"$scratch/services.log" 2>&1 & pids="$! $pids"; }
 wait_for_content() { for _ in $(seq 1 100); do [ -s "$1" ] && return 0; sleep 0.1; done; return 1; }
 fail() { cat "$scratch/services.log"; echo "FAIL: $1"; exit 1; }
 
-[ -n "${DISPLAY:-}" ] || { echo "FAIL: no X server (run under xvfb-run)"; exit 1; }
-# The X server may still be coming up (or the last test's going away):
-# go on once it answers.
-for _ in $(seq 1 100); do xprop -root >/dev/null 2>&1 && break; sleep 0.1; done
+[ -n "${DISPLAY:-}" ] || { echo "FAIL: no X server (run under on_xvfb.sh)"; exit 1; }
 xprop -root >/dev/null 2>&1 || { echo "FAIL: the X server at $DISPLAY does not answer"; exit 1; }
 
 start dbus-daemon --session --nofork --print-address=3 3>"$scratch/bus"

@@ -1,9 +1,9 @@
 #!/bin/sh
 # Runs PROGRAM as a Wayland client of weston, nested in the X server it is
-# given (xvfb-run's: its input devices give weston a seat, and with it a
+# given (on_xvfb.sh's: its input devices give weston a seat, and with it a
 # clipboard), and returns PROGRAM's exit code. Everything started here is
 # ended here, by PID.
-# Usage: xvfb-run on_wayland.sh PROGRAM
+# Usage: on_xvfb.sh on_wayland.sh PROGRAM
 set -u
 program=$1
 scratch=$(mktemp -d)
@@ -16,7 +16,7 @@ cleanup() {
 trap cleanup EXIT
 wait_for() { for _ in $(seq 1 100); do [ -e "$1" ] && return 0; sleep 0.1; done; return 1; }
 
-[ -n "${DISPLAY:-}" ] || { echo "FAIL: no X server (run under xvfb-run)"; exit 1; }
+[ -n "${DISPLAY:-}" ] || { echo "FAIL: no X server (run under on_xvfb.sh)"; exit 1; }
 
 export HOME="$scratch" XDG_RUNTIME_DIR="$scratch/runtime"
 weston --backend=x11-backend.so --idle-time=0 --no-config --socket=velmora-test \

@@ -4,7 +4,7 @@
 # exit code 0 when "Quit" closes it while the output window is visible.
 # With --window-manager it runs under openbox, which frames the windows.
 # Usage: start_and_quit.sh PROGRAM [--window-manager]
-#        (under xvfb-run with a 1280x1024 screen)
+#        (under on_xvfb.sh, with its 1280x1024 screen)
 set -u
 program=$1
 wm_pid=""
