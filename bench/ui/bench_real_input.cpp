@@ -3,9 +3,10 @@
 // caret movement, Home and End with a bare Shift and a typed key at each end
 // of the address, "Generate Code", "Select All" and "Copy" with
 // another program reading the CLIPBOARD back; idle CPU with each window in
-// front and the peak RSS after Generate. Each step ends when the program has
-// answered two _NET_WM_PING messages in turn: the first comes back once the
-// input is handled, the second once the repaint it asked for is done.
+// front, the peak RSS after Generate and the pages Generate first touched.
+// Each step ends when the program has answered two _NET_WM_PING messages in
+// turn: the first comes back once the input is handled, the second once the
+// repaint it asked for is done.
 // Every round starts the programs afresh; with two programs, they alternate.
 // Run under an X server without a window manager (tests/on_xvfb.sh).
 // Usage: bench_real_input PROGRAM [OTHER_PROGRAM]
@@ -242,18 +243,32 @@ private:
     pid_t pid_;
 };
 
-double cpuSecondsOf(pid_t pid)
+// The fields of /proc/PID/stat, numbered from 1 as proc(5) numbers them.
+std::vector<std::string> statFields(pid_t pid)
 {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     std::string line;
     std::getline(stat, line);
-    std::istringstream fields(line.substr(line.rfind(')') + 2));
-    std::string field;
-    double ticks = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i)
-        if (i == 14 || i == 15)
-            ticks += std::stod(field);
-    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+    std::istringstream rest(line.substr(line.rfind(')') + 2));
+    std::vector<std::string> fields{"", "", ""}; // 1 and 2, the pid and the name, are not needed
+    for (std::string field; rest >> field;)
+        fields.push_back(field);
+    return fields;
+}
+
+double cpuSecondsOf(pid_t pid)
+{
+    const std::vector<std::string> fields = statFields(pid);
+    if (fields.size() <= 15)
+        return 0;
+    return (std::stod(fields[14]) + std::stod(fields[15])) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Minor page faults: pages the program touched for the first time.
+double minorFaultsOf(pid_t pid)
+{
+    const std::vector<std::string> fields = statFields(pid);
+    return fields.size() > 10 ? std::stod(fields[10]) : 0;
 }
 
 long peakRssKiB(pid_t pid)
@@ -299,8 +314,8 @@ std::string writeAddress(long bytes)
 // The steps in the order they are printed.
 const char *const steps[] = {"paste (Ctrl+V)", "Shift", "Ctrl", "caret Left", "Home", "Shift at the start",
     "typed key at the start", "End", "Shift at the end", "typed key at the end", "generate",
-    "select all + copy + read back", "  of which Select All", "  of which Copy", "  of which the read back",
-    "idle, settings (CPU share)", "idle, output (CPU share)", "peak RSS after paste (MiB)",
+    "  minor page faults (thousands)", "select all + copy + read back", "  of which Select All", "  of which Copy",
+    "  of which the read back", "idle, settings (CPU share)", "idle, output (CPU share)", "peak RSS after paste (MiB)",
     "peak RSS after generate (MiB)"};
 
 using Figures = std::map<std::string, double>;
@@ -351,6 +366,7 @@ Figures runProgram(Display &display, const std::string &program, const std::stri
     if (idle)
         f["idle, settings (CPU share)"] = idleCpuShare(app.pid(), idleSeconds);
 
+    const double faultsBefore = minorFaultsOf(app.pid());
     const Clock::time_point start = Clock::now();
     display.click(settings, generateButton);
     const xcb_window_t output = display.waitForMap(600);
@@ -358,6 +374,7 @@ Figures runProgram(Display &display, const std::string &program, const std::stri
         fail("no output window");
     display.settle(output);
     f["generate"] = secondsSince(start);
+    f["  minor page faults (thousands)"] = (minorFaultsOf(app.pid()) - faultsBefore) / 1000.0;
     f["peak RSS after generate (MiB)"] = static_cast<double>(peakRssKiB(app.pid())) / 1024.0;
 
     long pasted = 0;
