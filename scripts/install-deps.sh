@@ -28,7 +28,7 @@ TEST="
   clang libclang-rt-dev llvm ca-certificates
   libgtest-dev libbenchmark-dev
   nodejs
-  xvfb xauth xdotool xclip x11-utils wmctrl libxcb-xtest0-dev
+  xvfb xdotool xclip x11-utils wmctrl libxcb-xtest0-dev
   weston wl-clipboard
   openbox dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0 orca speech-dispatcher
   desktop-file-utils appstream lintian faketime
