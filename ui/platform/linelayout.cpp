@@ -4,9 +4,11 @@
 
 #include <QGlyphRun>
 #include <QPainter>
+#include <QTextBoundaryFinder>
 #include <QTextLine>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -23,13 +25,51 @@ constexpr int longestPiece = pieceLength * 2;
 // Pieces kept shaped: those in view and around the caret.
 constexpr size_t shapedPieces = 6;
 
-// Whether the text may be cut before this character without splitting a
-// character made of several code units or marks.
-bool startsCluster(const QString &text, int position)
+// The grapheme boundaries (QTextBoundaryFinder's Grapheme) of a stretch of
+// the text, found in a window that starts where a boundary is certain, so
+// that a flag's pairing and an emoji sequence read from their start.
+class Graphemes {
+public:
+    Graphemes(const QString &text, int from, int to)
+        : start_(safeStart(text, from))
+        , finder_(QTextBoundaryFinder::Grapheme, text.constData() + start_,
+              std::min<qsizetype>(text.size(), to + 2) - start_)
+    {
+    }
+
+    bool isBoundary(int position)
+    {
+        finder_.setPosition(position - start_);
+        return finder_.isAtBoundary();
+    }
+
+private:
+    // A printable ASCII character after another ASCII one always starts a
+    // grapheme; a window starts at one found not far back.
+    static int safeStart(const QString &text, int from)
+    {
+        constexpr int margin = 32, furthest = 1024;
+        int start = std::max(0, from - margin);
+        const int limit = std::max(0, from - furthest);
+        const auto ascii = [&text](int i) { return text.at(i).unicode() < 0x80; };
+        while (start > limit && !(ascii(start - 1) && text.at(start).unicode() >= 0x20 && ascii(start)))
+            --start;
+        return start;
+    }
+
+    int start_;
+    QTextBoundaryFinder finder_;
+};
+
+// Whether a cut before this character keeps the glyphs of the characters
+// around it apart: not inside a character (QTextBoundaryFinder's grapheme)
+// nor after a joiner, nor before a variation selector, which may choose
+// another glyph for the character before.
+bool startsCluster(const QString &text, int position, Graphemes &graphemes)
 {
     const QChar c = text.at(position), before = text.at(position - 1);
-    return !c.isLowSurrogate() && !c.isMark() && c != QChar(0x200d) && before != QChar(0x200d) &&
-        !(c.unicode() >= 0xfe00 && c.unicode() <= 0xfe0f);
+    return before != QChar(0x200d) && !(c.unicode() >= 0xfe00 && c.unicode() <= 0xfe0f) &&
+        graphemes.isBoundary(position);
 }
 
 // Whether the characters either side of the position join as letters.
@@ -57,17 +97,31 @@ QList<QPair<quint32, qreal>> glyphsOf(const QString &text, const QFont &font)
     return glyphs;
 }
 
-// Qt's line edit shows control characters and line breaks as blanks.
+// Qt's line edit shows control characters, line breaks and the object
+// replacement character as blanks (QWidgetLineControl::updateDisplayText in
+// qtbase 6.4).
+QChar shownAs(QChar c)
+{
+    const bool blank = (c.unicode() < 0x20 && c.unicode() != 0x09) || c == QChar::LineSeparator ||
+        c == QChar::ParagraphSeparator || c == QChar::ObjectReplacementCharacter;
+    return blank ? QChar(u' ') : c;
+}
+
 QString displayed(QStringView text)
 {
     QString shown = text.toString();
     for (QChar &c : shown)
-        if ((c.unicode() < 0x20 && c.unicode() != 0x09) || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
-            c = u' ';
+        c = shownAs(c);
     return shown;
 }
 
-bool isWordCharacter(QChar c) { return c.isLetterOrNumber() || c.isMark() || c == u'_'; }
+// The characters a move by words stops at (QTextEngine::atWordSeparator in
+// qtbase 6.4).
+bool isWordSeparator(QChar c)
+{
+    return c.unicode() != 0 && c.unicode() < 0x80 &&
+        std::strchr(".,?!@#$:;-<>[](){}=/+%&^*'\"`~|\\", char(c.unicode()));
+}
 
 } // namespace
 
@@ -147,6 +201,10 @@ void LineLayout::changed(int position, int removed, int inserted)
         regionEnd += pieces_[++last].length;
     while (regionEnd - starts_[first] < shortestPiece && first > 0)
         --first;
+    // An edit may join the characters either side of the next cut, as a
+    // second regional indicator makes a flag of the one after it.
+    while (last + 1 < int(pieces_.size()) && !Graphemes(text_, regionEnd, regionEnd).isBoundary(regionEnd))
+        regionEnd += pieces_[++last].length;
     std::vector<Piece> region;
     split(starts_[first], regionEnd, region);
     pieces_.erase(pieces_.begin() + first, pieces_.begin() + last + 1);
@@ -165,12 +223,13 @@ void LineLayout::changed(int position, int removed, int inserted)
 // pieces draw as the whole line would.
 int LineLayout::cutBetween(int from, int to) const
 {
+    Graphemes graphemes(text_, from, to);
     for (int position = to; position > from; --position)
-        if (startsCluster(text_, position) && !joins(text_, position) &&
+        if (startsCluster(text_, position, graphemes) && !joins(text_, position) &&
             isSeparable(text_.at(position - 1), text_.at(position)))
             return position;
     for (int position = to; position > from; --position)
-        if (startsCluster(text_, position))
+        if (graphemes.isBoundary(position))
             return position;
     return to;
 }
@@ -196,7 +255,8 @@ void LineLayout::splitAsQtShapes(int size)
     int start = 0;
     while (size - start > qtShapingLength) {
         int cut = start + qtShapingLength;
-        while (cut > start + 1 && !startsCluster(text_, cut))
+        Graphemes graphemes(text_, cut - qtShapingLength / 2, cut);
+        while (cut > start + 1 && !graphemes.isBoundary(cut))
             --cut;
         pieces_.push_back({cut - start});
         start = cut;
@@ -418,43 +478,68 @@ int LineLayout::xToCursor(qreal x, QTextLine::CursorPosition mode) const
     return pieceStart(index) + fromLayout(index, local);
 }
 
-// Moves within a piece, and on into the next where a word runs across a cut.
+// Moves by characters within a piece: each piece starts a character.
 int LineLayout::nextCursorPosition(int position, QTextLayout::CursorMode mode) const
 {
-    int index = pieceAt(position);
-    int next = position;
-    for (;;) {
-        const int start = pieceStart(index);
-        next = start + fromLayout(index, shaped(index).nextCursorPosition(toLayout(index, next - start), mode));
-        const bool atCut = index + 1 < int(pieces_.size()) && next == start + pieces_[index].length;
-        if (!atCut || !runsOn(mode, next))
-            return next;
-        ++index;
-    }
+    if (mode == QTextLayout::SkipWords)
+        return nextWordPosition(position);
+    const int index = pieceAt(position), start = pieceStart(index);
+    return start + fromLayout(index, shaped(index).nextCursorPosition(toLayout(index, position - start), mode));
 }
 
 int LineLayout::previousCursorPosition(int position, QTextLayout::CursorMode mode) const
 {
+    if (mode == QTextLayout::SkipWords)
+        return previousWordPosition(position);
     int index = pieceAt(position);
     if (index > 0 && pieceStart(index) == position)
         --index;
-    int previous = position;
-    for (;;) {
-        const int start = pieceStart(index);
-        previous =
-            start + fromLayout(index, shaped(index).previousCursorPosition(toLayout(index, previous - start), mode));
-        if (index == 0 || previous != start || !runsOn(mode, previous))
-            return previous;
-        --index;
-    }
+    const int start = pieceStart(index);
+    return start + fromLayout(index, shaped(index).previousCursorPosition(toLayout(index, position - start), mode));
 }
 
-// Whether a move by words goes on past a cut between pieces: where the cut
-// falls inside a word.
-bool LineLayout::runsOn(QTextLayout::CursorMode mode, int cut) const
+// Moves by words over the whole line, as QTextLayout::nextCursorPosition and
+// previousCursorPosition do with SkipWords in qtbase 6.4, on the text as
+// Qt's line edit lays it out.
+int LineLayout::nextWordPosition(int position) const
 {
-    return mode == QTextLayout::SkipWords && isWordCharacter(text_.at(cut - 1)) && isWordCharacter(text_.at(cut));
+    const int length = int(text_.size());
+    if (position < 0 || position >= length)
+        return position;
+    if (isSeparatorAt(position)) {
+        ++position;
+        while (position < length && isSeparatorAt(position))
+            ++position;
+    } else {
+        while (position < length && !isSpaceAt(position) && !isSeparatorAt(position))
+            ++position;
+    }
+    while (position < length && isSpaceAt(position))
+        ++position;
+    return position;
 }
+
+int LineLayout::previousWordPosition(int position) const
+{
+    if (position <= 0 || position > int(text_.size()))
+        return position;
+    while (position > 0 && isSpaceAt(position - 1))
+        --position;
+    if (position > 0 && isSeparatorAt(position - 1)) {
+        --position;
+        while (position > 0 && isSeparatorAt(position - 1))
+            --position;
+    } else {
+        while (position > 0 && !isSpaceAt(position - 1) && !isSeparatorAt(position - 1))
+            --position;
+    }
+    return position;
+}
+
+// No character beyond the first plane is a space.
+bool LineLayout::isSpaceAt(int position) const { return shownAs(text_.at(position)).isSpace(); }
+
+bool LineLayout::isSeparatorAt(int position) const { return isWordSeparator(text_.at(position)); }
 
 void LineLayout::draw(QPainter &painter, const QPointF &position, const QRectF &clip,
     const QList<QTextLayout::FormatRange> &selections) const

@@ -1,0 +1,197 @@
+// The field's layout of long lines against Qt's line edit, side by side on
+// Qt's offscreen platform: where the field lays a text out in pieces, keys,
+// clicks and the caret must land where they land in Qt's one line.
+#include "linelayout.h"
+#include "tedit.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTest>
+#include <QTextLayout>
+
+#include <limits>
+#include <variant>
+
+namespace {
+
+// A key pressed, or a click at a distance from the field's left edge.
+struct Click {
+    int x;
+};
+using Action = std::variant<QKeyCombination, Click>;
+
+struct State {
+    QString text;
+    int cursor = 0, selectionStart = -1;
+    QString selected;
+    bool operator==(const State &) const = default;
+};
+
+QString described(const State &state)
+{
+    return QStringLiteral("length %1, caret %2, selection from %3 \"%4\"")
+        .arg(state.text.size())
+        .arg(state.cursor)
+        .arg(state.selectionStart)
+        .arg(state.selected.left(40));
+}
+
+// An edit shown in a window of its own with the focus, as wide as the
+// address field's tests make it.
+template <typename Edit>
+struct Shown {
+    QWidget window;
+    Edit *edit = new Edit(&window);
+
+    Shown(const QString &text, int cursor)
+    {
+        edit->setGeometry(4, 4, 153, 21);
+        edit->setMaxLength(std::numeric_limits<int>::max());
+        edit->setText(text);
+        edit->setCursorPosition(cursor);
+        window.show();
+        window.activateWindow();
+        if (QTest::qWaitForWindowActive(&window))
+            edit->setFocus();
+    }
+
+    State state() const { return {edit->text(), edit->cursorPosition(), edit->selectionStart(), edit->selectedText()}; }
+
+    // Qt's line edit scrolls as it paints: each action follows a repaint.
+    void perform(const Action &action)
+    {
+        edit->repaint();
+        if (const auto *key = std::get_if<QKeyCombination>(&action))
+            QTest::keyClick(edit, key->key(), key->keyboardModifiers());
+        else
+            QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(std::get<Click>(action).x, edit->height() / 2));
+    }
+};
+
+QKeyCombination key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) { return QKeyCombination(modifiers, key); }
+const QKeyCombination ctrlRight = key(Qt::Key_Right, Qt::ControlModifier);
+const QKeyCombination ctrlLeft = key(Qt::Key_Left, Qt::ControlModifier);
+
+QString as(int count) { return QString(count, QLatin1Char('a')); }
+
+// An address of about the length with the words between its slashes,
+// repeated.
+QString address(const QString &words, int length)
+{
+    QString text = QStringLiteral("http://www.example.com/");
+    while (text.size() < length)
+        text += words + QLatin1Char('/');
+    return text;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Action)
+
+class LineLayoutTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void editActsAsQtsLineEdit_data();
+    void editActsAsQtsLineEdit();
+};
+
+// A caret that does not blink.
+void LineLayoutTest::initTestCase() { QApplication::setCursorFlashTime(0); }
+
+void LineLayoutTest::editActsAsQtsLineEdit_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<QList<Action>>("actions");
+    const QKeyCombination right = key(Qt::Key_Right), del = key(Qt::Key_Delete), end = key(Qt::Key_End);
+    const QKeyCombination ctrlBackspace = key(Qt::Key_Backspace, Qt::ControlModifier);
+
+    // Characters of several code units placed across the place Qt ends the
+    // first part of a text it shapes.
+    const QList<std::pair<const char *, QString>> characters{
+        {"a flag", QStringLiteral("\U0001f1eb\U0001f1f7")},
+        {"a skin-tone modifier sequence", QStringLiteral("\U0001f44d\U0001f3fd")},
+        {"a ZWJ sequence", QStringLiteral("\U0001f468\u200d\U0001f469\u200d\U0001f467")},
+        {"a base with its marks", QStringLiteral("e\u0301\u0323\u0302")},
+        {"a surrogate pair", QStringLiteral("\U00010348")},
+        {"a variation sequence", QStringLiteral("\u2764\ufe0f")},
+    };
+    for (const auto &[name, character] : characters)
+        for (const int before : {4093, 4094, 4095}) {
+            const QString text = as(before) + character + QStringLiteral("bb");
+            QTest::addRow("%s at %d, Delete", name, before) << text << before << QList<Action>{del, del};
+            QTest::addRow("%s at %d, Right", name, before) << text << before << QList<Action>{right, right};
+            QTest::addRow("%s at %d, Left", name, before)
+                << text << before + int(character.size()) << QList<Action>{key(Qt::Key_Left)};
+        }
+
+    QTest::newRow("word move over spaces across a cut")
+        << as(4095) + QStringLiteral("  bbbb cc") << 0 << QList<Action>{ctrlRight, ctrlRight};
+    QTest::newRow("word move over separators across a cut")
+        << as(4095) + QStringLiteral("...bbbb") << 4095 << QList<Action>{ctrlRight, ctrlRight};
+    QTest::newRow("word move over emoji across a cut")
+        << as(4094) + QStringLiteral("\U0001f600\U0001f600\U0001f600 x") << 0 << QList<Action>{ctrlRight, ctrlRight};
+    QTest::newRow("word moves back over spaces across a cut")
+        << as(4094) + QStringLiteral("    bbbb") << 0 << QList<Action>{end, ctrlLeft, ctrlLeft};
+    QTest::newRow("word deletes across cuts")
+        << address(QStringLiteral("a.b c_d-e f\u0301g"), 20000) << 0
+        << QList<Action>{key(Qt::Key_Delete, Qt::ControlModifier), end, ctrlBackspace, ctrlBackspace};
+    QTest::newRow("word moves through an address of many cuts")
+        << address(QStringLiteral("part?x=1&y=%20z"), 13000) << 3000
+        << QList<Action>{ctrlRight, ctrlRight, ctrlRight, ctrlLeft, ctrlLeft, ctrlLeft, ctrlLeft};
+
+    QTest::newRow("object replacement, word delete") << QStringLiteral("\ufffcd") << 2 << QList<Action>{ctrlBackspace};
+    QTest::newRow("lone variation selector, word delete")
+        << QStringLiteral("\ufe0fd") << 2 << QList<Action>{ctrlBackspace};
+    QTest::newRow("object replacement and variation selector, moves")
+        << QStringLiteral("x\ufffc\ufe0f y\ufe0f\ufffcz") << 0
+        << QList<Action>{ctrlRight, ctrlRight, ctrlRight, ctrlLeft, ctrlLeft, right, right, right};
+    QTest::newRow("object replacement across a cut, word delete")
+        << as(4095) + QStringLiteral("\ufffcd") << 4097 << QList<Action>{ctrlBackspace};
+
+    const QString clicked = address(QStringLiteral("Tavern/AVA.To?r=y&ffi=fl"), 15426);
+    QList<Action> clicks;
+    for (const int x : {3, 40, 77, 109, 150})
+        clicks << key(Qt::Key_Right) << Click{x};
+    QTest::newRow("clicks in a long address") << clicked << 8193 << clicks;
+    QTest::newRow("clicks in a long address after an edit")
+        << clicked << 8193 << (QList<Action>{key(Qt::Key_Backspace), key(Qt::Key_A)} + clicks);
+}
+
+// The states an edit goes through, one after each action.
+template <typename Edit>
+QList<State> statesAfter(const QString &text, int cursor, const QList<Action> &actions)
+{
+    Shown<Edit> shown(text, cursor);
+    if (!shown.edit->hasFocus())
+        return {};
+    QList<State> states;
+    for (const Action &action : actions) {
+        shown.perform(action);
+        states.append(shown.state());
+    }
+    return states;
+}
+
+// Keys and clicks on a long text leave the same text, caret and selection as
+// in Qt's line edit, after every action.
+void LineLayoutTest::editActsAsQtsLineEdit()
+{
+    QFETCH(QString, text);
+    QFETCH(int, cursor);
+    QFETCH(QList<Action>, actions);
+    const QList<State> qt = statesAfter<QLineEdit>(text, cursor, actions);
+    const QList<State> ours = statesAfter<TEdit>(text, cursor, actions);
+    QCOMPARE(qt.size(), actions.size());
+    QCOMPARE(ours.size(), actions.size());
+    for (qsizetype step = 0; step < actions.size(); ++step)
+        QVERIFY2(ours[step] == qt[step],
+            qPrintable(
+                QStringLiteral("after step %1: %2; Qt: %3").arg(step).arg(described(ours[step]), described(qt[step]))));
+}
+
+QTEST_MAIN(LineLayoutTest)
+#include "test_line_layout.moc"
