@@ -157,6 +157,10 @@ void LineLayoutTest::editActsAsQtsLineEdit_data()
     for (const int x : {3, 40, 77, 109, 150})
         clicks << key(Qt::Key_Right) << Click{x};
     QTest::newRow("clicks in a long address") << clicked << 8193 << clicks;
+    const QString tabbed = address(QStringLiteral("a\tbc\tdef"), 15426);
+    QTest::newRow("clicks in a long address with tabs") << tabbed << 8193 << clicks;
+    QTest::newRow("clicks in a long address with tabs after an edit")
+        << tabbed << 8193 << (QList<Action>{key(Qt::Key_Backspace), key(Qt::Key_A)} + clicks);
     QTest::newRow("clicks in a long address after an edit")
         << clicked << 8193 << (QList<Action>{key(Qt::Key_Backspace), key(Qt::Key_A)} + clicks);
 }

@@ -8,6 +8,7 @@
 #include <QTextLine>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -80,6 +81,19 @@ bool joins(const QString &text, int position)
         text.at(position - 1).joiningType() != QChar::Joining_None;
 }
 
+// The line's tab stops seen from a piece that starts along it, as far as
+// the piece can reach: Qt's default stops given as stops of its own
+// (QTextEngine::calculateTabWidth in qtbase 6.4 counts from a line's logical
+// start, and turns a right-to-left layout's right tabs to left ones).
+QList<QTextOption::Tab> tabStopsFrom(qreal origin, qreal distance, qreal reach, bool rightToLeft)
+{
+    QList<QTextOption::Tab> tabs;
+    const auto type = rightToLeft ? QTextOption::RightTab : QTextOption::LeftTab;
+    for (qreal stop = (std::floor(origin / distance) + 1) * distance; stop - origin <= reach; stop += distance)
+        tabs.append(QTextOption::Tab(stop - origin, type));
+    return tabs;
+}
+
 // The glyphs of a short text and where each starts.
 QList<QPair<quint32, qreal>> glyphsOf(const QString &text, const QFont &font)
 {
@@ -137,6 +151,12 @@ void LineLayout::setFont(const QFont &font)
 {
     font_ = font;
     separable_.clear();
+    // Qt's default tab stops, scaled as it scales them for the font.
+    QTextLayout tab(QStringLiteral("\t"), font_);
+    tab.beginLayout();
+    tab.createLine();
+    tab.endLayout();
+    tabDistance_ = std::max<qreal>(1, tab.lineAt(0).horizontalAdvance());
     reset();
 }
 
@@ -159,7 +179,7 @@ void LineLayout::setPreedit(int position, const QString &text, const QList<QText
     for (const int index : {before, after})
         if (index >= 0)
             measure(index, pieceStart(index));
-    offsetsValid_ = false;
+    placeTabs();
 }
 
 void LineLayout::reset()
@@ -178,7 +198,7 @@ void LineLayout::reset()
         start += pieces_[index].length;
     }
     measure(0, 0);
-    offsetsValid_ = false;
+    placeTabs();
 }
 
 void LineLayout::changed(int position, int removed, int inserted)
@@ -215,7 +235,7 @@ void LineLayout::changed(int position, int removed, int inserted)
         measure(index, start);
         start += pieces_[index].length;
     }
-    offsetsValid_ = false;
+    placeTabs();
 }
 
 // Where to cut between the positions: the last place where the characters
@@ -283,12 +303,31 @@ void LineLayout::measure(int index, int start)
     std::unique_ptr<QTextLayout> layout = layoutOf(index, start);
     const QTextLine line = layout->lineAt(0);
     Piece &piece = pieces_[index];
+    piece.tabbed = QStringView(text_).mid(start, piece.length).contains(u'\t');
     piece.advance = line.horizontalAdvance();
     piece.width = line.naturalTextWidth();
     piece.ascent = line.ascent();
     piece.descent = line.descent();
     piece.height = line.height();
     keepShaped(index, std::move(layout));
+}
+
+// Qt sets a tab to the next tab stop along the line: a piece with tabs is
+// laid out again wherever the pieces before it have moved it to.
+void LineLayout::placeTabs()
+{
+    qreal offset = 0;
+    int start = 0;
+    for (int index = 0; index < int(pieces_.size()); ++index) {
+        Piece &piece = pieces_[index];
+        if (piece.tabbed && piece.origin != offset) {
+            piece.origin = offset;
+            measure(index, start);
+        }
+        offset += piece.advance;
+        start += piece.length;
+    }
+    offsetsValid_ = false;
 }
 
 void LineLayout::forgetShaped() { shaped_.clear(); }
@@ -374,6 +413,13 @@ std::unique_ptr<QTextLayout> LineLayout::layoutOf(int index, int start) const
     // it; pieces all take the direction of the whole text.
     option.setTextDirection(pieces_.size() > 1 ? direction_ : Qt::LayoutDirectionAuto);
     option.setFlags(QTextOption::IncludeTrailingSpaces);
+    const Piece &piece = pieces_[index];
+    if (piece.tabbed && piece.origin > 0) {
+        // Its tabs move it along by less than a stop from where it was last
+        // laid out.
+        const qreal reach = piece.advance + 2 * tabDistance_;
+        option.setTabs(tabStopsFrom(piece.origin, tabDistance_, reach, option.textDirection() == Qt::RightToLeft));
+    }
     layout->setTextOption(option);
     layout->setCacheEnabled(true);
     if (holdsPreedit(index, start)) {

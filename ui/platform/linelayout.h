@@ -71,6 +71,10 @@ private:
         // counts the ink its last glyph reaches beyond its advance.
         qreal advance = 0, width = 0;
         qreal ascent = 0, descent = 0, height = 0;
+        // Whether it holds a tab, and where along the line it was laid out
+        // for its tabs.
+        bool tabbed = false;
+        qreal origin = 0;
     };
     struct Shaped {
         int piece = -1;
@@ -82,6 +86,7 @@ private:
     int cutBetween(int from, int to) const;
     bool isSeparable(QChar before, QChar after) const;
     void measure(int index, int start);
+    void placeTabs();
     void forgetShaped();
     void keepShapedOutside(int first, int last, int shift);
     int pieceAt(int position) const;
@@ -104,6 +109,7 @@ private:
 
     const QString &text_;
     QFont font_;
+    qreal tabDistance_ = 80;
     Qt::LayoutDirection direction_ = Qt::LeftToRight;
     std::vector<Piece> pieces_;
     // Where each piece starts in the text and along the line, from its
