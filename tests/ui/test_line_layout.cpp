@@ -11,6 +11,7 @@
 #include <QTextLayout>
 
 #include <limits>
+#include <memory>
 #include <variant>
 
 namespace {
@@ -85,9 +86,31 @@ QString address(const QString &words, int length)
     return text;
 }
 
+// An edit of the text: characters removed at a position, others put there.
+struct TextEdit {
+    int position, removed;
+    QString inserted;
+};
+
+// One Qt text layout of the whole text, laid out as the field lays out its
+// pieces.
+std::unique_ptr<QTextLayout> qtLine(const QString &text)
+{
+    auto layout = std::make_unique<QTextLayout>(text, QFont());
+    QTextOption option = layout->textOption();
+    option.setTextDirection(Qt::LeftToRight);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout->setTextOption(option);
+    layout->beginLayout();
+    layout->createLine();
+    layout->endLayout();
+    return layout;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Action)
+Q_DECLARE_METATYPE(TextEdit)
 
 class LineLayoutTest : public QObject {
     Q_OBJECT
@@ -96,6 +119,8 @@ private slots:
     void initTestCase();
     void editActsAsQtsLineEdit_data();
     void editActsAsQtsLineEdit();
+    void editedLineLaysOutAsQtsLine_data();
+    void editedLineLaysOutAsQtsLine();
 };
 
 // A caret that does not blink.
@@ -195,6 +220,67 @@ void LineLayoutTest::editActsAsQtsLineEdit()
         QVERIFY2(ours[step] == qt[step],
             qPrintable(
                 QStringLiteral("after step %1: %2; Qt: %3").arg(step).arg(described(ours[step]), described(qt[step]))));
+}
+
+void LineLayoutTest::editedLineLaysOutAsQtsLine_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<TextEdit>>("edits");
+    // Every neighbour kerns or joins, but before each Greek letter, where
+    // Qt itself ends a run it shapes; so the runs it shapes stay shorter than
+    // the parts it would cut them in, and only a cut of the field's own
+    // could change a glyph.
+    const QString unit = QStringLiteral("AVAVATAVTo\u0301\u0323AWAYA\U0001f1eb\U0001f1f7V\U0001f44d\U0001f3fdAV"
+                                        "\u2764\ufe0fAT\U00010348\U0001f468\u200d\U0001f469\u200d\U0001f467AVffiVA");
+    QString text;
+    while (text.size() < 40000)
+        text += unit.repeated(8) + QStringLiteral("\u03b1");
+    const int middle = int(text.size()) / 2;
+    const QString pasted = unit.repeated(200);
+
+    QTest::newRow("set whole") << text << QList<TextEdit>{};
+    QTest::newRow("typing at the start, middle and end")
+        << text << QList<TextEdit>{{0, 0, "V"}, {middle, 0, "A"}, {middle + 1, 0, "V"}, {int(text.size()) + 2, 0, "A"}};
+    QTest::newRow("deleting across several pieces") << text << QList<TextEdit>{{100, 9000, {}}, {99, 2, {}}};
+    QTest::newRow("deleting all but a little of a piece")
+        << text << QList<TextEdit>{{middle, 1900, {}}, {middle - 5, 10, {}}, {middle, 0, "T"}};
+    QTest::newRow("a paste in the middle") << text << QList<TextEdit>{{middle, 3, pasted}, {middle + 7, 0, pasted}};
+    QTest::newRow("a mark and a regional indicator typed after each other")
+        << text << QList<TextEdit>{{middle, 0, QStringLiteral("\u0301")}, {middle, 0, QStringLiteral("\U0001f1e9")}};
+}
+
+// However a long line has been edited, it is cut only where no character is
+// cut and no glyph changes: the caret and every move by a character are
+// where they are in Qt's one line of the same text.
+void LineLayoutTest::editedLineLaysOutAsQtsLine()
+{
+    QFETCH(QString, text);
+    QFETCH(QList<TextEdit>, edits);
+    LineLayout layout(text);
+    layout.setFont(QFont());
+    for (const TextEdit &edit : edits) {
+        text.replace(edit.position, edit.removed, edit.inserted);
+        layout.changed(edit.position, edit.removed, int(edit.inserted.size()));
+    }
+    const auto qt = qtLine(text);
+    const QTextLine line = qt->lineAt(0);
+    QCOMPARE(layout.naturalWidth(), line.naturalTextWidth());
+    for (int position = 0; position <= text.size(); ++position) {
+        // A glyph changed moves every caret after it along the line.
+        if (position % 61 == 0 && layout.cursorToX(position) != line.cursorToX(position))
+            QFAIL(qPrintable(QStringLiteral("caret at %1: x %2, Qt: %3")
+                                 .arg(position)
+                                 .arg(layout.cursorToX(position))
+                                 .arg(line.cursorToX(position))));
+        if (layout.nextCursorPosition(position) != qt->nextCursorPosition(position) ||
+            layout.previousCursorPosition(position) != qt->previousCursorPosition(position))
+            QFAIL(qPrintable(QStringLiteral("moves from %1: to %2 and %3, Qt: %4 and %5")
+                                 .arg(position)
+                                 .arg(layout.previousCursorPosition(position))
+                                 .arg(layout.nextCursorPosition(position))
+                                 .arg(qt->previousCursorPosition(position))
+                                 .arg(qt->nextCursorPosition(position))));
+    }
 }
 
 QTEST_MAIN(LineLayoutTest)

@@ -8,6 +8,7 @@
 #include <QTextLine>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 
@@ -25,6 +26,37 @@ constexpr int shortestPiece = pieceLength / 2;
 constexpr int longestPiece = pieceLength * 2;
 // Pieces kept shaped: those in view and around the caret.
 constexpr size_t shapedPieces = 6;
+
+// Where the run Qt shapes from the start ends, in a line of one direction
+// (as QTextEngine::itemize and QUnicodeTools::initScripts in qtbase 6.4 find
+// it): before a character of another script than the run's (marks and
+// characters common to scripts take the run's), either side of a tab, or
+// after qtShapingLength characters. script is the script of the runs so far.
+int qtRunEnd(const QString &text, int start, QChar::Script &script)
+{
+    const int size = int(text.size());
+    const int limit = std::min(size, start + qtShapingLength);
+    if (text.at(start) == u'\t')
+        return start + 1;
+    for (int i = start; i < limit;) {
+        char32_t c = text.at(i).unicode();
+        const bool pair = QChar::isHighSurrogate(c) && i + 1 < size && text.at(i + 1).isLowSurrogate();
+        if (pair)
+            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+        if (c == u'\t')
+            return i;
+        const QChar::Script next =
+            c < 0x80 ? (std::isalpha(int(c)) ? QChar::Script_Latin : QChar::Script_Common) : QChar::script(c);
+        if (next > QChar::Script_Common && next != script && !QChar::isMark(c)) {
+            const bool ends = script > QChar::Script_Common && i > start;
+            script = next;
+            if (ends)
+                return i;
+        }
+        i += pair ? 2 : 1;
+    }
+    return limit;
+}
 
 // The grapheme boundaries (QTextBoundaryFinder's Grapheme) of a stretch of
 // the text, found in a window that starts where a boundary is certain, so
@@ -270,18 +302,34 @@ bool LineLayout::isSeparable(QChar before, QChar after) const
     return same;
 }
 
+// Pieces of whole runs as Qt shapes them, as long as they may be; a run
+// Qt cuts after qtShapingLength characters inside a character is cut before
+// that character instead.
 void LineLayout::splitAsQtShapes(int size)
 {
-    int start = 0;
-    while (size - start > qtShapingLength) {
-        int cut = start + qtShapingLength;
-        Graphemes graphemes(text_, cut - qtShapingLength / 2, cut);
-        while (cut > start + 1 && !graphemes.isBoundary(cut))
-            --cut;
-        pieces_.push_back({cut - start});
-        start = cut;
+    QChar::Script script = QChar::Script_Common;
+    int start = 0, cut = 0;
+    for (int run = 0; run < size;) {
+        const int end = qtRunEnd(text_, run, script);
+        while (end - start > qtShapingLength) {
+            if (cut <= start)
+                cut = boundaryBefore(start + qtShapingLength, start);
+            pieces_.push_back({cut - start});
+            start = cut;
+        }
+        if (end - run < qtShapingLength || Graphemes(text_, end, end).isBoundary(end))
+            cut = end;
+        run = end;
     }
     pieces_.push_back({size - start});
+}
+
+int LineLayout::boundaryBefore(int position, int start) const
+{
+    Graphemes graphemes(text_, std::max(start, position - qtShapingLength / 2), position);
+    while (position > start + 1 && !graphemes.isBoundary(position))
+        --position;
+    return position;
 }
 
 void LineLayout::split(int from, int to, std::vector<Piece> &pieces) const

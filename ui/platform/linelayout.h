@@ -82,6 +82,7 @@ private:
     };
 
     void splitAsQtShapes(int size);
+    int boundaryBefore(int position, int start) const;
     void split(int from, int to, std::vector<Piece> &pieces) const;
     int cutBetween(int from, int to) const;
     bool isSeparable(QChar before, QChar after) const;
