@@ -26,16 +26,18 @@ struct State {
     QString text;
     int cursor = 0, selectionStart = -1;
     QString selected;
+    QRect caret;
     bool operator==(const State &) const = default;
 };
 
 QString described(const State &state)
 {
-    return QStringLiteral("length %1, caret %2, selection from %3 \"%4\"")
+    return QStringLiteral("length %1, caret %2 at x %5, selection from %3 \"%4\"")
         .arg(state.text.size())
         .arg(state.cursor)
         .arg(state.selectionStart)
-        .arg(state.selected.left(40));
+        .arg(state.selected.left(40))
+        .arg(state.caret.x());
 }
 
 // An edit shown in a window of its own with the focus, as wide as the
@@ -57,9 +59,15 @@ struct Shown {
             edit->setFocus();
     }
 
-    State state() const { return {edit->text(), edit->cursorPosition(), edit->selectionStart(), edit->selectedText()}; }
+    // The caret where it stands once painted, as Qt's line edit scrolls as
+    // it paints.
+    State state() const
+    {
+        edit->repaint();
+        return {edit->text(), edit->cursorPosition(), edit->selectionStart(), edit->selectedText(),
+            edit->inputMethodQuery(Qt::ImCursorRectangle).toRect()};
+    }
 
-    // Qt's line edit scrolls as it paints: each action follows a repaint.
     void perform(const Action &action)
     {
         edit->repaint();
@@ -131,11 +139,14 @@ void LineLayoutTest::editActsAsQtsLineEdit_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("cursor");
     QTest::addColumn<QList<Action>>("actions");
+    QTest::addColumn<bool>("caretDrawnAsQts");
     const QKeyCombination right = key(Qt::Key_Right), del = key(Qt::Key_Delete), end = key(Qt::Key_End);
     const QKeyCombination ctrlBackspace = key(Qt::Key_Backspace, Qt::ControlModifier);
 
     // Characters of several code units placed across the place Qt ends the
-    // first part of a text it shapes.
+    // first part of a text it shapes. Qt draws a character cut there as two,
+    // and scrolls to a caret beside it by their widths: there only the
+    // caret's position is compared.
     const QList<std::pair<const char *, QString>> characters{
         {"a flag", QStringLiteral("\U0001f1eb\U0001f1f7")},
         {"a skin-tone modifier sequence", QStringLiteral("\U0001f44d\U0001f3fd")},
@@ -147,47 +158,66 @@ void LineLayoutTest::editActsAsQtsLineEdit_data()
     for (const auto &[name, character] : characters)
         for (const int before : {4093, 4094, 4095}) {
             const QString text = as(before) + character + QStringLiteral("bb");
-            QTest::addRow("%s at %d, Delete", name, before) << text << before << QList<Action>{del, del};
-            QTest::addRow("%s at %d, Right", name, before) << text << before << QList<Action>{right, right};
+            QTest::addRow("%s at %d, Delete", name, before) << text << before << QList<Action>{del, del} << false;
+            QTest::addRow("%s at %d, Right", name, before) << text << before << QList<Action>{right, right} << false;
             QTest::addRow("%s at %d, Left", name, before)
-                << text << before + int(character.size()) << QList<Action>{key(Qt::Key_Left)};
+                << text << before + int(character.size()) << QList<Action>{key(Qt::Key_Left)} << false;
         }
 
     QTest::newRow("word move over spaces across a cut")
-        << as(4095) + QStringLiteral("  bbbb cc") << 0 << QList<Action>{ctrlRight, ctrlRight};
+        << as(4095) + QStringLiteral("  bbbb cc") << 0 << QList<Action>{ctrlRight, ctrlRight} << true;
     QTest::newRow("word move over separators across a cut")
-        << as(4095) + QStringLiteral("...bbbb") << 4095 << QList<Action>{ctrlRight, ctrlRight};
-    QTest::newRow("word move over emoji across a cut")
-        << as(4094) + QStringLiteral("\U0001f600\U0001f600\U0001f600 x") << 0 << QList<Action>{ctrlRight, ctrlRight};
+        << as(4095) + QStringLiteral("...bbbb") << 4095 << QList<Action>{ctrlRight, ctrlRight} << true;
+    QTest::newRow("word move over emoji across a cut") << as(4094) + QStringLiteral("\U0001f600\U0001f600\U0001f600 x")
+                                                       << 0 << QList<Action>{ctrlRight, ctrlRight} << true;
     QTest::newRow("word moves back over spaces across a cut")
-        << as(4094) + QStringLiteral("    bbbb") << 0 << QList<Action>{end, ctrlLeft, ctrlLeft};
+        << as(4094) + QStringLiteral("    bbbb") << 0 << QList<Action>{end, ctrlLeft, ctrlLeft} << true;
     QTest::newRow("word deletes across cuts")
         << address(QStringLiteral("a.b c_d-e f\u0301g"), 20000) << 0
-        << QList<Action>{key(Qt::Key_Delete, Qt::ControlModifier), end, ctrlBackspace, ctrlBackspace};
+        << QList<Action>{key(Qt::Key_Delete, Qt::ControlModifier), end, ctrlBackspace, ctrlBackspace} << true;
     QTest::newRow("word moves through an address of many cuts")
         << address(QStringLiteral("part?x=1&y=%20z"), 13000) << 3000
-        << QList<Action>{ctrlRight, ctrlRight, ctrlRight, ctrlLeft, ctrlLeft, ctrlLeft, ctrlLeft};
+        << QList<Action>{ctrlRight, ctrlRight, ctrlRight, ctrlLeft, ctrlLeft, ctrlLeft, ctrlLeft} << true;
 
-    QTest::newRow("object replacement, word delete") << QStringLiteral("\ufffcd") << 2 << QList<Action>{ctrlBackspace};
+    QTest::newRow("object replacement, word delete")
+        << QStringLiteral("\ufffcd") << 2 << QList<Action>{ctrlBackspace} << true;
     QTest::newRow("lone variation selector, word delete")
-        << QStringLiteral("\ufe0fd") << 2 << QList<Action>{ctrlBackspace};
+        << QStringLiteral("\ufe0fd") << 2 << QList<Action>{ctrlBackspace} << true;
     QTest::newRow("object replacement and variation selector, moves")
         << QStringLiteral("x\ufffc\ufe0f y\ufe0f\ufffcz") << 0
-        << QList<Action>{ctrlRight, ctrlRight, ctrlRight, ctrlLeft, ctrlLeft, right, right, right};
+        << QList<Action>{ctrlRight, ctrlRight, ctrlRight, ctrlLeft, ctrlLeft, right, right, right} << true;
     QTest::newRow("object replacement across a cut, word delete")
-        << as(4095) + QStringLiteral("\ufffcd") << 4097 << QList<Action>{ctrlBackspace};
+        << as(4095) + QStringLiteral("\ufffcd") << 4097 << QList<Action>{ctrlBackspace} << true;
 
     const QString clicked = address(QStringLiteral("Tavern/AVA.To?r=y&ffi=fl"), 15426);
     QList<Action> clicks;
     for (const int x : {3, 40, 77, 109, 150})
         clicks << key(Qt::Key_Right) << Click{x};
-    QTest::newRow("clicks in a long address") << clicked << 8193 << clicks;
+    QTest::newRow("clicks in a long address") << clicked << 8193 << clicks << true;
     const QString tabbed = address(QStringLiteral("a\tbc\tdef"), 15426);
-    QTest::newRow("clicks in a long address with tabs") << tabbed << 8193 << clicks;
+    QTest::newRow("clicks in a long address with tabs") << tabbed << 8193 << clicks << true;
     QTest::newRow("clicks in a long address with tabs after an edit")
-        << tabbed << 8193 << (QList<Action>{key(Qt::Key_Backspace), key(Qt::Key_A)} + clicks);
+        << tabbed << 8193 << (QList<Action>{key(Qt::Key_Backspace), key(Qt::Key_A)} + clicks) << true;
+    // Runs of both directions across the pieces, and a right-to-left
+    // override that turns all that follows it.
+    const QString hebrew = QStringLiteral("\u05d0\u05d1\u05d2\u05d3 \u05d4\u05d5\u05d6");
+    const QString mixed =
+        address(QStringLiteral("abc ") + hebrew + QStringLiteral(" 123 (") + hebrew + QStringLiteral(")"), 46 * 1024);
+    QList<Action> across{key(Qt::Key_Home)};
+    for (const int x : {3, 35, 77, 106, 150})
+        across << Click{x} << key(Qt::Key_Right);
+    across << key(Qt::Key_End);
+    for (const int x : {3, 35, 77, 106, 150})
+        across << Click{x} << key(Qt::Key_Left);
+    QTest::newRow("clicks in a long address of both directions") << mixed << 20000 << across << true;
+    QTest::newRow("clicks after a right-to-left override")
+        << mixed.left(5) + QChar(0x202e) + mixed.mid(5) << 20000 << across << true;
+    const QString longRun = QStringLiteral("http://example.com/") + hebrew.repeated(1500) + QStringLiteral("/end");
+    QTest::newRow("clicks in a right-to-left run across pieces") << longRun << 6000 << across << true;
+    QTest::newRow("clicks in a right-to-left address")
+        << hebrew.repeated(1500) + QStringLiteral(" abc ") + hebrew.repeated(1000) << 6000 << across << true;
     QTest::newRow("clicks in a long address after an edit")
-        << clicked << 8193 << (QList<Action>{key(Qt::Key_Backspace), key(Qt::Key_A)} + clicks);
+        << clicked << 8193 << (QList<Action>{key(Qt::Key_Backspace), key(Qt::Key_A)} + clicks) << true;
 }
 
 // The states an edit goes through, one after each action.
@@ -212,14 +242,19 @@ void LineLayoutTest::editActsAsQtsLineEdit()
     QFETCH(QString, text);
     QFETCH(int, cursor);
     QFETCH(QList<Action>, actions);
+    QFETCH(bool, caretDrawnAsQts);
     const QList<State> qt = statesAfter<QLineEdit>(text, cursor, actions);
     const QList<State> ours = statesAfter<TEdit>(text, cursor, actions);
     QCOMPARE(qt.size(), actions.size());
     QCOMPARE(ours.size(), actions.size());
-    for (qsizetype step = 0; step < actions.size(); ++step)
-        QVERIFY2(ours[step] == qt[step],
+    for (qsizetype step = 0; step < actions.size(); ++step) {
+        State expected = qt[step];
+        if (!caretDrawnAsQts)
+            expected.caret = ours[step].caret;
+        QVERIFY2(ours[step] == expected,
             qPrintable(
                 QStringLiteral("after step %1: %2; Qt: %3").arg(step).arg(described(ours[step]), described(qt[step]))));
+    }
 }
 
 void LineLayoutTest::editedLineLaysOutAsQtsLine_data()

@@ -1,5 +1,6 @@
 #include "linelayout.h"
 
+#include "bidiruns.h"
 #include "layoutpainter.h"
 
 #include <QGlyphRun>
@@ -126,6 +127,23 @@ QList<QTextOption::Tab> tabStopsFrom(qreal origin, qreal distance, qreal reach, 
     return tabs;
 }
 
+// A piece of a run the bidi algorithm has resolved, after an override of
+// the run's direction, so that Qt lays its characters out in that order; the
+// controls within it, which the algorithm has already followed, stand as
+// word joiners, as invisible and as transparent to joining letters.
+QString orderedAs(bool rightToLeft, const QString &piece)
+{
+    QString ordered;
+    ordered.reserve(piece.size() + 1);
+    ordered += QChar(rightToLeft ? 0x202e : 0x202d);
+    for (const QChar c : piece) {
+        const bool control =
+            (c.unicode() >= 0x202a && c.unicode() <= 0x202e) || (c.unicode() >= 0x2066 && c.unicode() <= 0x2069);
+        ordered += control ? QChar(0x2060) : c;
+    }
+    return ordered;
+}
+
 // The glyphs of a short text and where each starts.
 QList<QPair<quint32, qreal>> glyphsOf(const QString &text, const QFont &font)
 {
@@ -217,10 +235,15 @@ void LineLayout::setPreedit(int position, const QString &text, const QList<QText
 void LineLayout::reset()
 {
     pieces_.clear();
-    if (text_.size() <= singleLayoutLength)
-        pieces_.push_back({int(text_.size())});
+    const int size = int(text_.size());
+    bidi_ = size > singleLayoutLength && (isRightToLeft() || BidiRuns::countDirectional(text_) > 0);
+    if (size <= singleLayoutLength)
+        pieces_.push_back({size});
+    else if (!bidi_)
+        splitAsQtShapes(0, size, 0);
     else
-        splitAsQtShapes(int(text_.size()));
+        for (const BidiRuns::Run &run : BidiRuns::of(displayed(text_), isRightToLeft()))
+            splitAsQtShapes(run.start, run.start + run.length, run.level);
     forgetShaped();
     // The first piece is measured last, so that the line's two ends, where
     // Home and End take the caret, are among the pieces kept shaped.
@@ -237,22 +260,28 @@ void LineLayout::changed(int position, int removed, int inserted)
 {
     const int size = int(text_.size());
     const int oldSize = size - inserted + removed;
-    if (size <= singleLayoutLength || oldSize <= singleLayoutLength) {
+    // A line with text of both directions is ordered as a whole again.
+    if (size <= singleLayoutLength || oldSize <= singleLayoutLength || bidi_) {
         reset();
         return;
     }
     updateOffsets();
     // The pieces the change falls in, with the one before where it starts
-    // at a piece's start, so that typing at a cut lengthens the piece before.
+    // at a piece's start, so that typing at a cut lengthens the piece before;
+    // but a cut where Qt still cuts its run of 4 Ki characters stays.
     int first = pieceAt(position);
-    if (first > 0 && starts_[first] == position)
+    if (first > 0 && starts_[first] == position && !pieces_[first].atChunk)
         --first;
     int last = pieceAt(std::max(position, position + removed - 1));
     int regionEnd = starts_[last] + pieces_[last].length - removed + inserted;
     while (regionEnd - starts_[first] < shortestPiece && last + 1 < int(pieces_.size()))
         regionEnd += pieces_[++last].length;
-    while (regionEnd - starts_[first] < shortestPiece && first > 0)
+    while (regionEnd - starts_[first] < shortestPiece && first > 0 && !pieces_[first].atChunk)
         --first;
+    const bool firstAtChunk = pieces_[first].atChunk;
+    // Qt's cuts after the change move with its length; the pieces' do not.
+    for (size_t index = first + 1; index < pieces_.size(); ++index)
+        pieces_[index].atChunk = false;
     // An edit may join the characters either side of the next cut, as a
     // second regional indicator makes a flag of the one after it.
     while (last + 1 < int(pieces_.size()) && !Graphemes(text_, regionEnd, regionEnd).isBoundary(regionEnd))
@@ -260,12 +289,18 @@ void LineLayout::changed(int position, int removed, int inserted)
     std::vector<Piece> region;
     split(starts_[first], regionEnd, region);
     pieces_.erase(pieces_.begin() + first, pieces_.begin() + last + 1);
+    region.front().atChunk = firstAtChunk;
     pieces_.insert(pieces_.begin() + first, region.begin(), region.end());
     keepShapedOutside(first, last, int(region.size()) - (last - first + 1));
     int start = starts_[first];
     for (int index = first; index < first + int(region.size()); ++index) {
         measure(index, start);
         start += pieces_[index].length;
+    }
+    if (std::any_of(pieces_.begin() + first, pieces_.begin() + first + int(region.size()),
+            [](const Piece &piece) { return piece.directional; })) {
+        reset();
+        return;
     }
     placeTabs();
 }
@@ -305,23 +340,32 @@ bool LineLayout::isSeparable(QChar before, QChar after) const
 // Pieces of whole runs as Qt shapes them, as long as they may be; a run
 // Qt cuts after qtShapingLength characters inside a character is cut before
 // that character instead.
-void LineLayout::splitAsQtShapes(int size)
+void LineLayout::splitAsQtShapes(int from, int to, int level)
 {
     QChar::Script script = QChar::Script_Common;
-    int start = 0, cut = 0;
-    for (int run = 0; run < size;) {
-        const int end = qtRunEnd(text_, run, script);
+    int start = from, cut = from;
+    bool startsAtChunk = false, cutAtChunk = false;
+    for (int run = from; run < to;) {
+        const int end = std::min(to, qtRunEnd(text_, run, script));
         while (end - start > qtShapingLength) {
-            if (cut <= start)
+            if (cut <= start) {
                 cut = boundaryBefore(start + qtShapingLength, start);
-            pieces_.push_back({cut - start});
+                cutAtChunk = false;
+            }
+            pieces_.push_back({cut - start, level});
+            pieces_.back().atChunk = startsAtChunk;
             start = cut;
+            startsAtChunk = cutAtChunk;
         }
-        if (end - run < qtShapingLength || Graphemes(text_, end, end).isBoundary(end))
+        const bool chunk = end - run == qtShapingLength;
+        if (!chunk || Graphemes(text_, end, end).isBoundary(end)) {
             cut = end;
+            cutAtChunk = chunk;
+        }
         run = end;
     }
-    pieces_.push_back({size - start});
+    pieces_.push_back({to - start, level});
+    pieces_.back().atChunk = startsAtChunk;
 }
 
 int LineLayout::boundaryBefore(int position, int start) const
@@ -351,7 +395,9 @@ void LineLayout::measure(int index, int start)
     std::unique_ptr<QTextLayout> layout = layoutOf(index, start);
     const QTextLine line = layout->lineAt(0);
     Piece &piece = pieces_[index];
-    piece.tabbed = QStringView(text_).mid(start, piece.length).contains(u'\t');
+    const QStringView text = QStringView(text_).mid(start, piece.length);
+    piece.tabbed = text.contains(u'\t');
+    piece.directional = !bidi_ && BidiRuns::countDirectional(text) > 0;
     piece.advance = line.horizontalAdvance();
     piece.width = line.naturalTextWidth();
     piece.ascent = line.ascent();
@@ -411,7 +457,25 @@ void LineLayout::updateOffsets() const
         offset += pieces_[index].advance;
     }
     offsets_.back() = offset;
+    if (bidi_)
+        orderVisually();
     offsetsValid_ = true;
+}
+
+// The pieces from the left, each run of one level in pieces (the bidi
+// algorithm's rule L2 over the pieces' levels), and where each starts.
+void LineLayout::orderVisually() const
+{
+    std::vector<quint8> levels(pieces_.size());
+    for (size_t index = 0; index < pieces_.size(); ++index)
+        levels[index] = quint8(pieces_[index].level);
+    visual_ = BidiRuns::visualOrder(levels);
+    visualX_.resize(pieces_.size());
+    qreal x = 0;
+    for (const int index : visual_) {
+        visualX_[index] = x;
+        x += pieces_[index].advance;
+    }
 }
 
 int LineLayout::pieceAt(int position) const
@@ -427,14 +491,13 @@ int LineLayout::pieceStart(int index) const
     return starts_[index];
 }
 
-// Where the piece's left edge is along the line: a right-to-left line runs
-// its pieces from the right.
+// Where the piece's left edge is along the line: pieces of a line of one
+// direction follow each other from the left, those of other lines in their
+// visual order.
 qreal LineLayout::pieceX(int index) const
 {
     updateOffsets();
-    if (isRightToLeft() && pieces_.size() > 1)
-        return offsets_.back() - offsets_[index] - pieces_[index].advance;
-    return offsets_[index];
+    return bidi_ ? visualX_[index] : offsets_[index];
 }
 
 qreal LineLayout::maxAscent() const
@@ -455,11 +518,19 @@ qreal LineLayout::maxDescent() const
 
 std::unique_ptr<QTextLayout> LineLayout::layoutOf(int index, int start) const
 {
-    auto layout = std::make_unique<QTextLayout>(displayed(QStringView(text_).mid(start, pieces_[index].length)), font_);
+    QString shown = displayed(QStringView(text_).mid(start, pieces_[index].length));
+    const bool rightToLeft = pieces_[index].level % 2 == 1;
+    if (bidi_)
+        shown = orderedAs(rightToLeft, shown);
+    auto layout = std::make_unique<QTextLayout>(shown, font_);
     QTextOption option = layout->textOption();
     // A text in one piece finds its own direction, as Qt's line edit lets
-    // it; pieces all take the direction of the whole text.
-    option.setTextDirection(pieces_.size() > 1 ? direction_ : Qt::LayoutDirectionAuto);
+    // it; pieces of a line of one direction take that, and those of other
+    // lines the direction of their run.
+    if (bidi_)
+        option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    else
+        option.setTextDirection(pieces_.size() > 1 ? Qt::LeftToRight : Qt::LayoutDirectionAuto);
     option.setFlags(QTextOption::IncludeTrailingSpaces);
     const Piece &piece = pieces_[index];
     if (piece.tabbed && piece.origin > 0) {
@@ -471,10 +542,10 @@ std::unique_ptr<QTextLayout> LineLayout::layoutOf(int index, int start) const
     layout->setTextOption(option);
     layout->setCacheEnabled(true);
     if (holdsPreedit(index, start)) {
-        layout->setPreeditArea(preeditPosition_ - start, preedit_);
+        layout->setPreeditArea(preeditPosition_ - start + lead(), preedit_);
         QList<QTextLayout::FormatRange> formats = preeditFormats_;
         for (QTextLayout::FormatRange &format : formats)
-            format.start -= start;
+            format.start += lead() - start;
         layout->setFormats(formats);
     }
     layout->beginLayout();
@@ -515,19 +586,21 @@ bool LineLayout::holdsPreedit(int index, int start) const
     return preeditPosition_ < end || (preeditPosition_ == end && index + 1 == int(pieces_.size()));
 }
 
-// Positions in a piece's layout count the preedit text laid out in it.
+// Positions in a piece's layout count the preedit text laid out in it, and
+// the control that orders a piece of a line of both directions.
 int LineLayout::toLayout(int index, int position) const
 {
     if (!holdsPreedit(index, pieceStart(index)))
-        return position;
+        return position + lead();
     const int preeditAt = preeditPosition_ - pieceStart(index);
-    return position > preeditAt ? position + int(preedit_.size()) : position;
+    return (position > preeditAt ? position + int(preedit_.size()) : position) + lead();
 }
 
 int LineLayout::fromLayout(int index, int position) const
 {
+    position = std::clamp(position - lead(), 0, pieces_[index].length + int(preedit_.size()));
     if (!holdsPreedit(index, pieceStart(index)))
-        return position;
+        return std::min(position, pieces_[index].length);
     const int preeditAt = preeditPosition_ - pieceStart(index);
     if (position <= preeditAt)
         return position;
@@ -553,9 +626,21 @@ int LineLayout::height() const
     return int(height);
 }
 
-qreal LineLayout::cursorToX(int position, int preeditOffset) const
+// The piece whose edge the caret before the position is drawn at: between
+// runs of two directions, the one that reads as the line does (as
+// QTextLine::cursorToX chooses in qtbase 6.4).
+int LineLayout::caretPiece(int position) const
 {
     const int index = pieceAt(position);
+    if (!bidi_ || index == 0 || pieceStart(index) != position)
+        return index;
+    const int level = pieces_[index].level, before = pieces_[index - 1].level;
+    return level % 2 != int(isRightToLeft()) && before != level ? index - 1 : index;
+}
+
+qreal LineLayout::cursorToX(int position, int preeditOffset) const
+{
+    const int index = caretPiece(position);
     const int local = toLayout(index, position - pieceStart(index)) + preeditOffset;
     return pieceX(index) + shaped(index).lineAt(0).cursorToX(local);
 }
@@ -563,13 +648,20 @@ qreal LineLayout::cursorToX(int position, int preeditOffset) const
 int LineLayout::xToCursor(qreal x, QTextLine::CursorPosition mode) const
 {
     updateOffsets();
-    // Pieces follow each other from the left, or from the right in a
-    // right-to-left line.
-    const qreal along = isRightToLeft() && pieces_.size() > 1 ? offsets_.back() - x : x;
-    const auto after = std::upper_bound(offsets_.begin(), offsets_.end() - 1, along);
-    const int index = std::clamp(int(after - offsets_.begin()) - 1, 0, int(pieces_.size()) - 1);
+    const int index = pieceAtX(x);
     const int local = shaped(index).lineAt(0).xToCursor(x - pieceX(index), mode);
     return pieceStart(index) + fromLayout(index, local);
+}
+
+int LineLayout::pieceAtX(qreal x) const
+{
+    if (!bidi_) {
+        const auto after = std::upper_bound(offsets_.begin(), offsets_.end() - 1, x);
+        return std::clamp(int(after - offsets_.begin()) - 1, 0, int(pieces_.size()) - 1);
+    }
+    const auto after =
+        std::upper_bound(visual_.begin(), visual_.end(), x, [this](qreal x, int index) { return x < visualX_[index]; });
+    return visual_[std::clamp(int(after - visual_.begin()) - 1, 0, int(visual_.size()) - 1)];
 }
 
 // Moves by characters within a piece: each piece starts a character.
@@ -665,7 +757,7 @@ void LineLayout::draw(QPainter &painter, const QPointF &position, const QRectF &
 
 void LineLayout::drawCursor(QPainter &painter, const QPointF &position, int cursor, int preeditCursor, int width) const
 {
-    const int index = pieceAt(cursor);
+    const int index = caretPiece(cursor);
     const Piece &piece = pieces_[index];
     const int local = toLayout(index, cursor - pieceStart(index)) + std::max(0, preeditCursor);
     const QPointF origin(

@@ -67,6 +67,8 @@ public:
 private:
     struct Piece {
         int length = 0;
+        // Its bidi embedding level, in a line of both directions.
+        int level = 0;
         // Its advance, where the next piece starts, and its width, which
         // counts the ink its last glyph reaches beyond its advance.
         qreal advance = 0, width = 0;
@@ -75,13 +77,18 @@ private:
         // for its tabs.
         bool tabbed = false;
         qreal origin = 0;
+        // Whether it holds characters that call for the bidi algorithm.
+        bool directional = false;
+        // Whether it starts where Qt cuts a run it shapes after 4 Ki
+        // characters.
+        bool atChunk = false;
     };
     struct Shaped {
         int piece = -1;
         std::unique_ptr<QTextLayout> layout;
     };
 
-    void splitAsQtShapes(int size);
+    void splitAsQtShapes(int from, int to, int level);
     int boundaryBefore(int position, int start) const;
     void split(int from, int to, std::vector<Piece> &pieces) const;
     int cutBetween(int from, int to) const;
@@ -107,6 +114,10 @@ private:
     int fromLayout(int index, int position) const;
     bool isRightToLeft() const { return direction_ == Qt::RightToLeft; }
     void updateOffsets() const;
+    void orderVisually() const;
+    int pieceAtX(qreal x) const;
+    int caretPiece(int position) const;
+    int lead() const { return bidi_ ? 1 : 0; }
 
     const QString &text_;
     QFont font_;
@@ -118,6 +129,11 @@ private:
     mutable std::vector<int> starts_;
     mutable std::vector<qreal> offsets_;
     mutable bool offsetsValid_ = false;
+    // Whether the line is ordered by the bidi algorithm, and then its
+    // pieces from the left and where each starts along it.
+    bool bidi_ = false;
+    mutable std::vector<int> visual_;
+    mutable std::vector<qreal> visualX_;
     // The pieces last shaped, the most recently used first.
     mutable std::vector<Shaped> shaped_;
 

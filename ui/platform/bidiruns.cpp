@@ -1,0 +1,84 @@
+#include "bidiruns.h"
+
+#include <unicode/ubidi.h>
+#include <unicode/uchar.h>
+
+#include <memory>
+
+namespace {
+
+struct BidiDeleter {
+    void operator()(UBiDi *bidi) const { ubidi_close(bidi); }
+};
+
+// Every character below the Hebrew block reads left to right or takes its
+// direction from its neighbours.
+constexpr char16_t firstDirectional = 0x0590;
+
+bool isDirectional(char32_t c)
+{
+    switch (u_charDirection(UChar32(c))) {
+    case U_RIGHT_TO_LEFT:
+    case U_RIGHT_TO_LEFT_ARABIC:
+    case U_ARABIC_NUMBER:
+    case U_LEFT_TO_RIGHT_EMBEDDING:
+    case U_LEFT_TO_RIGHT_OVERRIDE:
+    case U_RIGHT_TO_LEFT_EMBEDDING:
+    case U_RIGHT_TO_LEFT_OVERRIDE:
+    case U_POP_DIRECTIONAL_FORMAT:
+    case U_LEFT_TO_RIGHT_ISOLATE:
+    case U_RIGHT_TO_LEFT_ISOLATE:
+    case U_FIRST_STRONG_ISOLATE:
+    case U_POP_DIRECTIONAL_ISOLATE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+std::vector<BidiRuns::Run> BidiRuns::of(QStringView text, bool rightToLeft)
+{
+    std::vector<Run> runs;
+    UErrorCode error = U_ZERO_ERROR;
+    std::unique_ptr<UBiDi, BidiDeleter> bidi(ubidi_openSized(int32_t(text.size()), 0, &error));
+    ubidi_setPara(bidi.get(), reinterpret_cast<const UChar *>(text.utf16()), int32_t(text.size()), rightToLeft ? 1 : 0,
+        nullptr, &error);
+    if (U_FAILURE(error)) {
+        runs.push_back({0, int(text.size()), rightToLeft ? 1 : 0});
+        return runs;
+    }
+    for (int32_t start = 0; start < text.size();) {
+        int32_t limit = 0;
+        UBiDiLevel level = 0;
+        ubidi_getLogicalRun(bidi.get(), start, &limit, &level);
+        runs.push_back({start, limit - start, level});
+        start = limit;
+    }
+    return runs;
+}
+
+std::vector<int> BidiRuns::visualOrder(const std::vector<quint8> &levels)
+{
+    std::vector<int> order(levels.size());
+    ubidi_reorderVisual(levels.data(), int32_t(levels.size()), order.data());
+    return order;
+}
+
+qsizetype BidiRuns::countDirectional(QStringView text)
+{
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < firstDirectional)
+            continue;
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            count += isDirectional(QChar::surrogateToUcs4(c, text[i + 1].unicode()));
+            ++i;
+        } else {
+            count += isDirectional(c);
+        }
+    }
+    return count;
+}

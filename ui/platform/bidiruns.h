@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QStringView>
+
+#include <vector>
+
+// The Unicode bidirectional algorithm (ICU's) over a whole line: the runs of
+// characters at one embedding level, in logical order, and the visual order
+// of any sequence of such runs.
+class BidiRuns {
+public:
+    struct Run {
+        int start = 0, length = 0;
+        int level = 0; // odd where the run reads right to left
+    };
+
+    // The line's runs, with a paragraph level of 1 for a right-to-left line.
+    static std::vector<Run> of(QStringView text, bool rightToLeft);
+    // Where each of the runs with these levels stands from the left: the
+    // indexes of the runs, leftmost first.
+    static std::vector<int> visualOrder(const std::vector<quint8> &levels);
+    // How many characters of the text can make a line of one direction
+    // read otherwise: right-to-left letters, Arabic digits and the explicit
+    // direction controls.
+    static qsizetype countDirectional(QStringView text);
+};
