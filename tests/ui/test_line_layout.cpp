@@ -280,6 +280,19 @@ void LineLayoutTest::editedLineLaysOutAsQtsLine_data()
     QTest::newRow("deleting all but a little of a piece")
         << text << QList<TextEdit>{{middle, 1900, {}}, {middle - 5, 10, {}}, {middle, 0, "T"}};
     QTest::newRow("a paste in the middle") << text << QList<TextEdit>{{middle, 3, pasted}, {middle + 7, 0, pasted}};
+    // Runs of both directions, some across the pieces, ordered as one line.
+    const QString hebrew = QStringLiteral("\u05d0\u05d1\u05d2\u05d3 \u05d4\u05d5\u05d6");
+    QString mixed;
+    while (mixed.size() < 40000)
+        mixed += QStringLiteral("AVAT abc ") + hebrew + QStringLiteral(" 123 (") + hebrew + QStringLiteral(")/") +
+            (mixed.size() % 5000 < 60 ? hebrew.repeated(600) : QString());
+    QTest::newRow("both directions, set whole") << mixed << QList<TextEdit>{};
+    QTest::newRow("both directions, typing and deleting")
+        << mixed
+        << QList<TextEdit>{{middle, 0, QStringLiteral("\u05d0")}, {middle + 1, 0, "V"}, {100, 9000, {}},
+               {middle - 9000, 0, hebrew.repeated(300)}};
+    QTest::newRow("both directions, a right-to-left override and its end")
+        << mixed << QList<TextEdit>{{5, 0, QStringLiteral("\u202e")}, {middle, 0, QStringLiteral("\u202c")}};
     QTest::newRow("a mark and a regional indicator typed after each other")
         << text << QList<TextEdit>{{middle, 0, QStringLiteral("\u0301")}, {middle, 0, QStringLiteral("\U0001f1e9")}};
 }

@@ -49,11 +49,18 @@ std::vector<BidiRuns::Run> BidiRuns::of(QStringView text, bool rightToLeft)
         runs.push_back({0, int(text.size()), rightToLeft ? 1 : 0});
         return runs;
     }
-    for (int32_t start = 0; start < text.size();) {
-        int32_t limit = 0;
-        UBiDiLevel level = 0;
-        ubidi_getLogicalRun(bidi.get(), start, &limit, &level);
-        runs.push_back({start, limit - start, level});
+    // One pass over the levels: ubidi_getLogicalRun looks each run up from
+    // the start.
+    const UBiDiLevel *levels = ubidi_getLevels(bidi.get(), &error);
+    if (U_FAILURE(error)) {
+        runs.push_back({0, int(text.size()), rightToLeft ? 1 : 0});
+        return runs;
+    }
+    for (int start = 0; start < text.size();) {
+        int limit = start + 1;
+        while (limit < text.size() && levels[limit] == levels[start])
+            ++limit;
+        runs.push_back({start, limit - start, levels[start]});
         start = limit;
     }
     return runs;
@@ -79,6 +86,16 @@ qsizetype BidiRuns::countDirectional(QStringView text)
         } else {
             count += isDirectional(c);
         }
+    }
+    return count;
+}
+
+qsizetype BidiRuns::countControls(QStringView text)
+{
+    qsizetype count = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        count += (u >= 0x202a && u <= 0x202e) || (u >= 0x2066 && u <= 0x2069);
     }
     return count;
 }

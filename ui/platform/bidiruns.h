@@ -23,4 +23,7 @@ public:
     // read otherwise: right-to-left letters, Arabic digits and the explicit
     // direction controls.
     static qsizetype countDirectional(QStringView text);
+    // How many explicit embeddings, overrides, isolates and their ends the
+    // text holds.
+    static qsizetype countControls(QStringView text);
 };

@@ -25,6 +25,9 @@ constexpr int singleLayoutLength = qtShapingLength;
 constexpr int pieceLength = 2048;
 constexpr int shortestPiece = pieceLength / 2;
 constexpr int longestPiece = pieceLength * 2;
+// A line of both directions is cut into its runs where it goes this long
+// without a place to cut it as a whole.
+constexpr int longestStretch = qtShapingLength * 4;
 // Pieces kept shaped: those in view and around the caret.
 constexpr size_t shapedPieces = 6;
 
@@ -125,6 +128,13 @@ QList<QTextOption::Tab> tabStopsFrom(qreal origin, qreal distance, qreal reach, 
     for (qreal stop = (std::floor(origin / distance) + 1) * distance; stop - origin <= reach; stop += distance)
         tabs.append(QTextOption::Tab(stop - origin, type));
     return tabs;
+}
+
+// Whether the character is a letter of the direction.
+bool isStrong(QChar c, bool rightToLeft)
+{
+    const QChar::Direction direction = c.direction();
+    return rightToLeft ? direction == QChar::DirR || direction == QChar::DirAL : direction == QChar::DirL;
 }
 
 // A piece of a run the bidi algorithm has resolved, after an override of
@@ -240,10 +250,9 @@ void LineLayout::reset()
     if (size <= singleLayoutLength)
         pieces_.push_back({size});
     else if (!bidi_)
-        splitAsQtShapes(0, size, 0);
+        splitAsQtShapes(0, size, 0, pieces_);
     else
-        for (const BidiRuns::Run &run : BidiRuns::of(displayed(text_), isRightToLeft()))
-            splitAsQtShapes(run.start, run.start + run.length, run.level);
+        splitOrdered(0, size, pieces_);
     forgetShaped();
     // The first piece is measured last, so that the line's two ends, where
     // Home and End take the caret, are among the pieces kept shaped.
@@ -260,8 +269,7 @@ void LineLayout::changed(int position, int removed, int inserted)
 {
     const int size = int(text_.size());
     const int oldSize = size - inserted + removed;
-    // A line with text of both directions is ordered as a whole again.
-    if (size <= singleLayoutLength || oldSize <= singleLayoutLength || bidi_) {
+    if (size <= singleLayoutLength || oldSize <= singleLayoutLength) {
         reset();
         return;
     }
@@ -286,8 +294,26 @@ void LineLayout::changed(int position, int removed, int inserted)
     // second regional indicator makes a flag of the one after it.
     while (last + 1 < int(pieces_.size()) && !Graphemes(text_, regionEnd, regionEnd).isBoundary(regionEnd))
         regionEnd += pieces_[++last].length;
+    // In a line of both directions, the pieces either side keep their order
+    // where the change neither adds nor takes a direction control, and the
+    // cuts around it stay between letters of the line's direction.
+    if (bidi_) {
+        while (first > 0 && !isStrongAround(starts_[first]))
+            --first;
+        while (last + 1 < int(pieces_.size()) && !isStrongAround(regionEnd))
+            regionEnd += pieces_[++last].length;
+        const auto unordered = [](const Piece &piece) { return piece.ordered || piece.controls > 0; };
+        if (std::any_of(pieces_.begin() + first, pieces_.begin() + last + 1, unordered) ||
+            BidiRuns::countControls(QStringView(text_).mid(starts_[first], regionEnd - starts_[first])) > 0) {
+            reset();
+            return;
+        }
+    }
     std::vector<Piece> region;
-    split(starts_[first], regionEnd, region);
+    if (bidi_)
+        splitOrdered(starts_[first], regionEnd, region);
+    else
+        split(starts_[first], regionEnd, region);
     pieces_.erase(pieces_.begin() + first, pieces_.begin() + last + 1);
     region.front().atChunk = firstAtChunk;
     pieces_.insert(pieces_.begin() + first, region.begin(), region.end());
@@ -340,7 +366,7 @@ bool LineLayout::isSeparable(QChar before, QChar after) const
 // Pieces of whole runs as Qt shapes them, as long as they may be; a run
 // Qt cuts after qtShapingLength characters inside a character is cut before
 // that character instead.
-void LineLayout::splitAsQtShapes(int from, int to, int level)
+void LineLayout::splitAsQtShapes(int from, int to, int level, std::vector<Piece> &pieces) const
 {
     QChar::Script script = QChar::Script_Common;
     int start = from, cut = from;
@@ -352,8 +378,8 @@ void LineLayout::splitAsQtShapes(int from, int to, int level)
                 cut = boundaryBefore(start + qtShapingLength, start);
                 cutAtChunk = false;
             }
-            pieces_.push_back({cut - start, level});
-            pieces_.back().atChunk = startsAtChunk;
+            pieces.push_back({cut - start, level});
+            pieces.back().atChunk = startsAtChunk;
             start = cut;
             startsAtChunk = cutAtChunk;
         }
@@ -364,8 +390,80 @@ void LineLayout::splitAsQtShapes(int from, int to, int level)
         }
         run = end;
     }
-    pieces_.push_back({to - start, level});
-    pieces_.back().atChunk = startsAtChunk;
+    pieces.push_back({to - start, level});
+    pieces.back().atChunk = startsAtChunk;
+}
+
+// A line of both directions is cut where the characters on both sides are
+// letters of the line's direction at the line's own level: no run of the
+// other direction, embedding or isolate crosses such a cut, and the bidi
+// algorithm resolves no character across two such letters, so each piece,
+// laid out by Qt as a line of that direction, orders its runs as the whole
+// line does. A stretch too long without such a place is cut into the runs
+// the algorithm finds, each laid out in pieces in its own direction.
+void LineLayout::splitOrdered(int from, int to, std::vector<Piece> &pieces) const
+{
+    const QString shown = displayed(QStringView(text_).mid(from, to - from));
+    const std::vector<BidiRuns::Run> runs = BidiRuns::of(shown, isRightToLeft());
+    std::vector<quint8> levels(shown.size());
+    for (const BidiRuns::Run &run : runs)
+        std::fill_n(levels.begin() + run.start, run.length, quint8(run.level));
+    const int lineLevel = isRightToLeft() ? 1 : 0;
+    const auto safe = [&](int position) {
+        const int local = position - from;
+        return levels[local - 1] == lineLevel && levels[local] == lineLevel && isStrongAround(position) &&
+            Graphemes(text_, position, position).isBoundary(position);
+    };
+    int start = from;
+    while (start < to) {
+        int cut = to;
+        if (to - start > qtShapingLength) {
+            cut = -1;
+            for (int position = start + qtShapingLength; position > start + shortestPiece && cut < 0; --position)
+                if (safe(position) && !joins(text_, position) &&
+                    isSeparable(text_.at(position - 1), text_.at(position)))
+                    cut = position;
+            // Else the rest whole where it is short enough, or the first
+            // such place beyond, or one a little further that changes no
+            // glyph.
+            if (cut < 0 && to - start <= longestStretch)
+                cut = to;
+            for (int position = start + qtShapingLength + 1; cut < 0 && position < to; ++position)
+                if (safe(position))
+                    cut = position;
+            for (int position = cut; position > 0 && position < std::min(to, cut + 256); ++position)
+                if (safe(position) && !joins(text_, position) &&
+                    isSeparable(text_.at(position - 1), text_.at(position))) {
+                    cut = position;
+                    break;
+                }
+            if (cut < 0)
+                cut = to;
+        }
+        if (cut - start <= longestStretch) {
+            pieces.push_back({cut - start, lineLevel});
+        } else {
+            for (const BidiRuns::Run &run : runs) {
+                const int runFrom = std::max(start, from + run.start),
+                          runTo = std::min(cut, from + run.start + run.length);
+                if (runFrom >= runTo)
+                    continue;
+                const size_t first = pieces.size();
+                splitAsQtShapes(runFrom, runTo, run.level, pieces);
+                for (size_t index = first; index < pieces.size(); ++index)
+                    pieces[index].ordered = true;
+            }
+        }
+        start = cut;
+    }
+}
+
+// Whether the characters either side of the position are letters of the
+// line's direction.
+bool LineLayout::isStrongAround(int position) const
+{
+    return position <= 0 || position >= text_.size() ||
+        (isStrong(text_.at(position - 1), isRightToLeft()) && isStrong(text_.at(position), isRightToLeft()));
 }
 
 int LineLayout::boundaryBefore(int position, int start) const
@@ -398,6 +496,7 @@ void LineLayout::measure(int index, int start)
     const QStringView text = QStringView(text_).mid(start, piece.length);
     piece.tabbed = text.contains(u'\t');
     piece.directional = !bidi_ && BidiRuns::countDirectional(text) > 0;
+    piece.controls = bidi_ ? int(BidiRuns::countControls(text)) : 0;
     piece.advance = line.horizontalAdvance();
     piece.width = line.naturalTextWidth();
     piece.ascent = line.ascent();
@@ -520,17 +619,17 @@ std::unique_ptr<QTextLayout> LineLayout::layoutOf(int index, int start) const
 {
     QString shown = displayed(QStringView(text_).mid(start, pieces_[index].length));
     const bool rightToLeft = pieces_[index].level % 2 == 1;
-    if (bidi_)
+    if (pieces_[index].ordered)
         shown = orderedAs(rightToLeft, shown);
     auto layout = std::make_unique<QTextLayout>(shown, font_);
     QTextOption option = layout->textOption();
     // A text in one piece finds its own direction, as Qt's line edit lets
-    // it; pieces of a line of one direction take that, and those of other
-    // lines the direction of their run.
-    if (bidi_)
-        option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    // it; other pieces take the line's, and those of one run ordered
+    // beforehand the run's.
+    if (pieces_.size() == 1)
+        option.setTextDirection(Qt::LayoutDirectionAuto);
     else
-        option.setTextDirection(pieces_.size() > 1 ? Qt::LeftToRight : Qt::LayoutDirectionAuto);
+        option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     option.setFlags(QTextOption::IncludeTrailingSpaces);
     const Piece &piece = pieces_[index];
     if (piece.tabbed && piece.origin > 0) {
@@ -542,10 +641,10 @@ std::unique_ptr<QTextLayout> LineLayout::layoutOf(int index, int start) const
     layout->setTextOption(option);
     layout->setCacheEnabled(true);
     if (holdsPreedit(index, start)) {
-        layout->setPreeditArea(preeditPosition_ - start + lead(), preedit_);
+        layout->setPreeditArea(preeditPosition_ - start + lead(index), preedit_);
         QList<QTextLayout::FormatRange> formats = preeditFormats_;
         for (QTextLayout::FormatRange &format : formats)
-            format.start += lead() - start;
+            format.start += lead(index) - start;
         layout->setFormats(formats);
     }
     layout->beginLayout();
@@ -591,14 +690,14 @@ bool LineLayout::holdsPreedit(int index, int start) const
 int LineLayout::toLayout(int index, int position) const
 {
     if (!holdsPreedit(index, pieceStart(index)))
-        return position + lead();
+        return position + lead(index);
     const int preeditAt = preeditPosition_ - pieceStart(index);
-    return (position > preeditAt ? position + int(preedit_.size()) : position) + lead();
+    return (position > preeditAt ? position + int(preedit_.size()) : position) + lead(index);
 }
 
 int LineLayout::fromLayout(int index, int position) const
 {
-    position = std::clamp(position - lead(), 0, pieces_[index].length + int(preedit_.size()));
+    position = std::clamp(position - lead(index), 0, pieces_[index].length + int(preedit_.size()));
     if (!holdsPreedit(index, pieceStart(index)))
         return std::min(position, pieces_[index].length);
     const int preeditAt = preeditPosition_ - pieceStart(index);

@@ -67,8 +67,10 @@ public:
 private:
     struct Piece {
         int length = 0;
-        // Its bidi embedding level, in a line of both directions.
+        // Its bidi embedding level, in a line of both directions: the line's,
+        // or that of the one run it holds, ordered beforehand.
         int level = 0;
+        bool ordered = false;
         // Its advance, where the next piece starts, and its width, which
         // counts the ink its last glyph reaches beyond its advance.
         qreal advance = 0, width = 0;
@@ -79,6 +81,8 @@ private:
         qreal origin = 0;
         // Whether it holds characters that call for the bidi algorithm.
         bool directional = false;
+        // How many direction controls it holds, in a line of both directions.
+        int controls = 0;
         // Whether it starts where Qt cuts a run it shapes after 4 Ki
         // characters.
         bool atChunk = false;
@@ -88,7 +92,7 @@ private:
         std::unique_ptr<QTextLayout> layout;
     };
 
-    void splitAsQtShapes(int from, int to, int level);
+    void splitAsQtShapes(int from, int to, int level, std::vector<Piece> &pieces) const;
     int boundaryBefore(int position, int start) const;
     void split(int from, int to, std::vector<Piece> &pieces) const;
     int cutBetween(int from, int to) const;
@@ -117,7 +121,9 @@ private:
     void orderVisually() const;
     int pieceAtX(qreal x) const;
     int caretPiece(int position) const;
-    int lead() const { return bidi_ ? 1 : 0; }
+    int lead(int index) const { return pieces_[index].ordered ? 1 : 0; }
+    void splitOrdered(int from, int to, std::vector<Piece> &pieces) const;
+    bool isStrongAround(int position) const;
 
     const QString &text_;
     QFont font_;
