@@ -1,11 +1,11 @@
 #include "linelayout.h"
 
 #include "bidiruns.h"
+#include "graphemes.h"
 #include "layoutpainter.h"
 
 #include <QGlyphRun>
 #include <QPainter>
-#include <QTextBoundaryFinder>
 #include <QTextLine>
 
 #include <algorithm>
@@ -61,42 +61,6 @@ int qtRunEnd(const QString &text, int start, QChar::Script &script)
     }
     return limit;
 }
-
-// The grapheme boundaries (QTextBoundaryFinder's Grapheme) of a stretch of
-// the text, found in a window that starts where a boundary is certain, so
-// that a flag's pairing and an emoji sequence read from their start.
-class Graphemes {
-public:
-    Graphemes(const QString &text, int from, int to)
-        : start_(safeStart(text, from))
-        , finder_(QTextBoundaryFinder::Grapheme, text.constData() + start_,
-              std::min<qsizetype>(text.size(), to + 2) - start_)
-    {
-    }
-
-    bool isBoundary(int position)
-    {
-        finder_.setPosition(position - start_);
-        return finder_.isAtBoundary();
-    }
-
-private:
-    // A printable ASCII character after another ASCII one always starts a
-    // grapheme; a window starts at one found not far back.
-    static int safeStart(const QString &text, int from)
-    {
-        constexpr int margin = 32, furthest = 1024;
-        int start = std::max(0, from - margin);
-        const int limit = std::max(0, from - furthest);
-        const auto ascii = [&text](int i) { return text.at(i).unicode() < 0x80; };
-        while (start > limit && !(ascii(start - 1) && text.at(start).unicode() >= 0x20 && ascii(start)))
-            --start;
-        return start;
-    }
-
-    int start_;
-    QTextBoundaryFinder finder_;
-};
 
 // Whether a cut before this character keeps the glyphs of the characters
 // around it apart: not inside a character (QTextBoundaryFinder's grapheme)

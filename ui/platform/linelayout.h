@@ -19,7 +19,10 @@ class QString;
 // once when they change and shaped again only where they are drawn, so that the
 // whole line is shown however wide it is (a single layout holds no line
 // wider than 2^23 pixels), an edit reshapes only the piece it touches, and
-// only the few pieces in view and by the caret hold their shaped text.
+// only the few pieces in view and by the caret hold their shaped text. The
+// pieces are cut only between characters, where no glyph changes, and a line
+// of both directions is ordered as a whole by the bidi algorithm; moves by
+// words run over the whole line.
 //
 // Positions are positions in the text; the input method's preedit text, where
 // there is one, is laid out inside the piece that holds its position.
