@@ -94,6 +94,17 @@ QString address(const QString &words, int length)
     return text;
 }
 
+// What an edit shows of a text with the caret at the position.
+template <typename Edit>
+QImage picture(const QString &text, int cursor)
+{
+    Shown<Edit> shown(text, cursor);
+    if (!shown.edit->hasFocus())
+        return {};
+    shown.edit->repaint();
+    return shown.edit->grab().toImage();
+}
+
 // An edit of the text: characters removed at a position, others put there.
 struct TextEdit {
     int position, removed;
@@ -127,6 +138,8 @@ private slots:
     void initTestCase();
     void editActsAsQtsLineEdit_data();
     void editActsAsQtsLineEdit();
+    void lineOfBothDirectionsShowsAsQts_data();
+    void lineOfBothDirectionsShowsAsQts();
     void editedLineLaysOutAsQtsLine_data();
     void editedLineLaysOutAsQtsLine();
 };
@@ -255,6 +268,31 @@ void LineLayoutTest::editActsAsQtsLineEdit()
             qPrintable(
                 QStringLiteral("after step %1: %2; Qt: %3").arg(step).arg(described(ours[step]), described(qt[step]))));
     }
+}
+
+void LineLayoutTest::lineOfBothDirectionsShowsAsQts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("cursor");
+    const QString hebrew = QStringLiteral("\u05d0\u05d1\u05d2\u05d3 \u05d4\u05d5\u05d6");
+    const QString longRun = QStringLiteral("http://example.com/") + hebrew.repeated(1500) + QStringLiteral("/end");
+    QString mixed =
+        address(QStringLiteral("abc ") + hebrew + QStringLiteral(" 123 (") + hebrew + QStringLiteral(")"), 46 * 1024);
+    QTest::newRow("a right-to-left run across pieces, its end beside the start") << longRun << 0;
+    QTest::newRow("a right-to-left run across pieces, its middle") << longRun << 5000;
+    QTest::newRow("short runs of both directions") << mixed << 20000;
+    mixed.insert(5, QChar(0x202e));
+    QTest::newRow("after a right-to-left override, the start") << mixed << 0;
+    QTest::newRow("after a right-to-left override, the middle") << mixed << 20000;
+}
+
+// A long line of both directions shows in the field what Qt's line edit
+// shows of it, pixel for pixel.
+void LineLayoutTest::lineOfBothDirectionsShowsAsQts()
+{
+    QFETCH(QString, text);
+    QFETCH(int, cursor);
+    QCOMPARE(picture<TEdit>(text, cursor), picture<QLineEdit>(text, cursor));
 }
 
 void LineLayoutTest::editedLineLaysOutAsQtsLine_data()

@@ -16,6 +16,9 @@ constexpr qreal longLineFactor = 4;
 // Characters drawn beyond each side of the clip, for glyphs whose ink
 // reaches past their advance.
 constexpr int overhang = 4;
+// Pixels between the points of the clip looked up in a line of both
+// directions, less than a glyph.
+constexpr qreal sampleDistance = 3;
 
 // The largest coordinate Qt's text layout holds, where it extends the
 // unselected text's clip to the right.
@@ -32,12 +35,39 @@ struct CharacterRange {
     int from, to; // to is one past
 };
 
-CharacterRange visibleCharacters(const QTextLine &line, const QPointF &origin, const QRectF &clip)
+// Whether the line may order some of its characters right to left: every
+// character below the Hebrew block reads left to right or neutrally.
+bool mayReorder(const QTextLayout &layout, const QTextLine &line)
+{
+    const QStringView text = QStringView(layout.text()).mid(line.textStart(), line.textLength());
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x0590; });
+}
+
+// A line of one direction shows one stretch of its characters in the clip;
+// a line of both may show several far apart, each found where the clip's
+// points, a few pixels apart, land in the text.
+QList<CharacterRange> visibleCharacters(
+    const QTextLayout &layout, const QTextLine &line, const QPointF &origin, const QRectF &clip)
 {
     const int start = line.textStart(), end = line.textStart() + line.textLength();
-    const int from = line.xToCursor(clip.left() - origin.x(), QTextLine::CursorBetweenCharacters);
-    const int to = line.xToCursor(clip.right() - origin.x(), QTextLine::CursorBetweenCharacters);
-    return {std::max(start, std::min(from, to) - overhang), std::min(end, std::max(from, to) + overhang)};
+    const auto at = [&](qreal x) { return line.xToCursor(x - origin.x(), QTextLine::CursorBetweenCharacters); };
+    const int left = at(clip.left()), right = at(clip.right());
+    if (!mayReorder(layout, line))
+        return {{std::max(start, std::min(left, right) - overhang), std::min(end, std::max(left, right) + overhang)}};
+    std::vector<int> positions{left, right};
+    for (qreal x = clip.left() + sampleDistance; x < clip.right(); x += sampleDistance)
+        positions.push_back(at(x));
+    std::sort(positions.begin(), positions.end());
+    QList<CharacterRange> ranges;
+    for (const int position : positions) {
+        if (ranges.isEmpty() || position - overhang > ranges.last().to)
+            ranges.append({std::max(start, position - overhang), position + overhang});
+        else
+            ranges.last().to = position + overhang;
+    }
+    for (CharacterRange &range : ranges)
+        range.to = std::min(end, range.to);
+    return ranges;
 }
 
 struct LineRange {
@@ -73,12 +103,10 @@ bool hasLongLine(const QTextLayout &layout, LineRange lines, const QRectF &clip)
 void drawVisibleGlyphs(
     QPainter &painter, const QTextLayout &layout, LineRange lines, const QPointF &origin, const QRectF &clip)
 {
-    for (int i = lines.first; i < lines.last; ++i) {
-        const CharacterRange range = visibleCharacters(layout.lineAt(i), origin, clip);
-        const QList<QGlyphRun> runs = layout.glyphRuns(range.from, range.to - range.from);
-        for (const QGlyphRun &run : runs)
-            painter.drawGlyphRun(origin, run);
-    }
+    for (int i = lines.first; i < lines.last; ++i)
+        for (const CharacterRange &range : visibleCharacters(layout, layout.lineAt(i), origin, clip))
+            for (const QGlyphRun &run : layout.glyphRuns(range.from, range.to - range.from))
+                painter.drawGlyphRun(origin, run);
 }
 
 // The part of a line that a selection covers, as Qt's layout marks it: a
