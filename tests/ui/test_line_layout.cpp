@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTest>
 #include <QTextLayout>
 
@@ -20,7 +21,12 @@ namespace {
 struct Click {
     int x;
 };
-using Action = std::variant<QKeyCombination, Click>;
+// A text dragged from elsewhere and dropped at a distance from the left.
+struct Drop {
+    int x;
+    QString text;
+};
+using Action = std::variant<QKeyCombination, Click, Drop>;
 
 struct State {
     QString text;
@@ -73,8 +79,23 @@ struct Shown {
         edit->repaint();
         if (const auto *key = std::get_if<QKeyCombination>(&action))
             QTest::keyClick(edit, key->key(), key->keyboardModifiers());
+        else if (const auto *click = std::get_if<Click>(&action))
+            QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(click->x, edit->height() / 2));
         else
-            QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(std::get<Click>(action).x, edit->height() / 2));
+            drop(std::get<Drop>(action));
+    }
+
+    void drop(const Drop &drop)
+    {
+        QMimeData data;
+        data.setText(drop.text);
+        const QPoint at(drop.x, edit->height() / 2);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &move);
+        QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &dropped);
     }
 };
 
@@ -223,6 +244,9 @@ void LineLayoutTest::editActsAsQtsLineEdit_data()
     for (const int x : {3, 35, 77, 106, 150})
         across << Click{x} << key(Qt::Key_Left);
     QTest::newRow("clicks in a long address of both directions") << mixed << 20000 << across << true;
+    QTest::newRow("a right-to-left override dropped, then clicks")
+        << mixed << 0 << (QList<Action>{key(Qt::Key_Home), Drop{35, QStringLiteral("\u202e")}, Click{106}} + across)
+        << true;
     QTest::newRow("clicks after a right-to-left override")
         << mixed.left(5) + QChar(0x202e) + mixed.mid(5) << 20000 << across << true;
     const QString longRun = QStringLiteral("http://example.com/") + hebrew.repeated(1500) + QStringLiteral("/end");

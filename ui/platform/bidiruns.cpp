@@ -4,6 +4,7 @@
 #include <unicode/uchar.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -56,11 +57,17 @@ std::vector<BidiRuns::Run> BidiRuns::of(QStringView text, bool rightToLeft)
         runs.push_back({0, int(text.size()), rightToLeft ? 1 : 0});
         return runs;
     }
+    // An embedding, override or its end stands at the level of what comes
+    // before it, where Qt's text engine puts it.
+    std::vector<UBiDiLevel> resolved(levels, levels + text.size());
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i].unicode() >= 0x202a && text[i].unicode() <= 0x202e)
+            resolved[i] = i > 0 ? resolved[i - 1] : UBiDiLevel(rightToLeft ? 1 : 0);
     for (int start = 0; start < text.size();) {
         int limit = start + 1;
-        while (limit < text.size() && levels[limit] == levels[start])
+        while (limit < text.size() && resolved[limit] == resolved[start])
             ++limit;
-        runs.push_back({start, limit - start, levels[start]});
+        runs.push_back({start, limit - start, resolved[start]});
         start = limit;
     }
     return runs;
