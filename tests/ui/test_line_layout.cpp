@@ -335,7 +335,6 @@ void LineLayoutTest::editedLineLaysOutAsQtsLine_data()
     const int middle = int(text.size()) / 2;
     const QString pasted = unit.repeated(200);
 
-    QTest::newRow("set whole") << text << QList<TextEdit>{};
     QTest::newRow("typing at the start, middle and end")
         << text << QList<TextEdit>{{0, 0, "V"}, {middle, 0, "A"}, {middle + 1, 0, "V"}, {int(text.size()) + 2, 0, "A"}};
     QTest::newRow("deleting across several pieces") << text << QList<TextEdit>{{100, 9000, {}}, {99, 2, {}}};
@@ -348,48 +347,66 @@ void LineLayoutTest::editedLineLaysOutAsQtsLine_data()
     while (mixed.size() < 40000)
         mixed += QStringLiteral("AVAT abc ") + hebrew + QStringLiteral(" 123 (") + hebrew + QStringLiteral(")/") +
             (mixed.size() % 5000 < 60 ? hebrew.repeated(600) : QString());
-    QTest::newRow("both directions, set whole") << mixed << QList<TextEdit>{};
     QTest::newRow("both directions, typing and deleting")
         << mixed
         << QList<TextEdit>{{middle, 0, QStringLiteral("\u05d0")}, {middle + 1, 0, "V"}, {100, 9000, {}},
                {middle - 9000, 0, hebrew.repeated(300)}};
+    const QString longRun = QStringLiteral("http://example.com/") + hebrew.repeated(4000) + QStringLiteral("/end");
+    QTest::newRow("a long right-to-left run, typing and deleting in it")
+        << longRun
+        << QList<TextEdit>{{9000, 0, QStringLiteral("\u05d0")}, {9001, 0, QStringLiteral("12 a")}, {12000, 3000, {}},
+               {20, 2, {}}, {9000, 0, hebrew.repeated(700)}};
     QTest::newRow("both directions, a right-to-left override and its end")
         << mixed << QList<TextEdit>{{5, 0, QStringLiteral("\u202e")}, {middle, 0, QStringLiteral("\u202c")}};
     QTest::newRow("a mark and a regional indicator typed after each other")
         << text << QList<TextEdit>{{middle, 0, QStringLiteral("\u0301")}, {middle, 0, QStringLiteral("\U0001f1e9")}};
 }
 
+// Where the layout of the text differs from Qt's one line of it: its width,
+// a caret, or a move by a character; empty where it does not.
+QString differenceFromQt(const LineLayout &layout, const QString &text)
+{
+    const auto qt = qtLine(text);
+    const QTextLine line = qt->lineAt(0);
+    if (layout.naturalWidth() != line.naturalTextWidth())
+        return QStringLiteral("width %1, Qt: %2").arg(layout.naturalWidth()).arg(line.naturalTextWidth());
+    for (int position = 0; position <= text.size(); ++position) {
+        // A glyph changed moves every caret after it along the line.
+        if (position % 61 == 0 && layout.cursorToX(position) != line.cursorToX(position))
+            return QStringLiteral("caret at %1: x %2, Qt: %3")
+                .arg(position)
+                .arg(layout.cursorToX(position))
+                .arg(line.cursorToX(position));
+        if (layout.nextCursorPosition(position) != qt->nextCursorPosition(position) ||
+            layout.previousCursorPosition(position) != qt->previousCursorPosition(position))
+            return QStringLiteral("moves from %1: to %2 and %3, Qt: %4 and %5")
+                .arg(position)
+                .arg(layout.previousCursorPosition(position))
+                .arg(layout.nextCursorPosition(position))
+                .arg(qt->previousCursorPosition(position))
+                .arg(qt->nextCursorPosition(position));
+    }
+    return {};
+}
+
 // However a long line has been edited, it is cut only where no character is
-// cut and no glyph changes: the caret and every move by a character are
-// where they are in Qt's one line of the same text.
+// cut and no glyph changes, and ordered as one line: after every edit, the
+// caret and every move by a character are where they are in Qt's one line of
+// the same text.
 void LineLayoutTest::editedLineLaysOutAsQtsLine()
 {
     QFETCH(QString, text);
     QFETCH(QList<TextEdit>, edits);
     LineLayout layout(text);
     layout.setFont(QFont());
-    for (const TextEdit &edit : edits) {
+    QString difference = differenceFromQt(layout, text);
+    QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("set whole: ") + difference));
+    for (qsizetype step = 0; step < edits.size(); ++step) {
+        const TextEdit &edit = edits[step];
         text.replace(edit.position, edit.removed, edit.inserted);
         layout.changed(edit.position, edit.removed, int(edit.inserted.size()));
-    }
-    const auto qt = qtLine(text);
-    const QTextLine line = qt->lineAt(0);
-    QCOMPARE(layout.naturalWidth(), line.naturalTextWidth());
-    for (int position = 0; position <= text.size(); ++position) {
-        // A glyph changed moves every caret after it along the line.
-        if (position % 61 == 0 && layout.cursorToX(position) != line.cursorToX(position))
-            QFAIL(qPrintable(QStringLiteral("caret at %1: x %2, Qt: %3")
-                                 .arg(position)
-                                 .arg(layout.cursorToX(position))
-                                 .arg(line.cursorToX(position))));
-        if (layout.nextCursorPosition(position) != qt->nextCursorPosition(position) ||
-            layout.previousCursorPosition(position) != qt->previousCursorPosition(position))
-            QFAIL(qPrintable(QStringLiteral("moves from %1: to %2 and %3, Qt: %4 and %5")
-                                 .arg(position)
-                                 .arg(layout.previousCursorPosition(position))
-                                 .arg(layout.nextCursorPosition(position))
-                                 .arg(qt->previousCursorPosition(position))
-                                 .arg(qt->nextCursorPosition(position))));
+        difference = differenceFromQt(layout, text);
+        QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("after edit %1: ").arg(step) + difference));
     }
 }
 

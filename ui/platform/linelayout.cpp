@@ -261,7 +261,13 @@ void LineLayout::changed(int position, int removed, int inserted)
     // In a line of both directions, the pieces either side keep their order
     // where the change neither adds nor takes a direction control, and the
     // cuts around it stay between letters of the line's direction.
-    if (bidi_) {
+    std::vector<Piece> region;
+    if (bidi_ && pieces_[first].ordered) {
+        if (!splitWithinRun(first, last, regionEnd, region)) {
+            reset();
+            return;
+        }
+    } else if (bidi_) {
         while (first > 0 && !isStrongAround(starts_[first]))
             --first;
         while (last + 1 < int(pieces_.size()) && !isStrongAround(regionEnd))
@@ -272,12 +278,10 @@ void LineLayout::changed(int position, int removed, int inserted)
             reset();
             return;
         }
-    }
-    std::vector<Piece> region;
-    if (bidi_)
         splitOrdered(starts_[first], regionEnd, region);
-    else
+    } else {
         split(starts_[first], regionEnd, region);
+    }
     pieces_.erase(pieces_.begin() + first, pieces_.begin() + last + 1);
     region.front().atChunk = firstAtChunk;
     pieces_.insert(pieces_.begin() + first, region.begin(), region.end());
@@ -420,6 +424,53 @@ void LineLayout::splitOrdered(int from, int to, std::vector<Piece> &pieces) cons
         }
         start = cut;
     }
+}
+
+// A change inside a run laid out on its own, between letters of the run's
+// direction at its level, and without direction controls, is ordered again
+// there alone, as a line of the run's direction: the pieces around it stay.
+// False where the change reaches beyond such a stretch of the run.
+bool LineLayout::splitWithinRun(int &first, int &last, int &regionEnd, std::vector<Piece> &region) const
+{
+    constexpr int furthest = 8;
+    const int level = pieces_[first].level, size = int(text_.size());
+    const bool rightToLeft = level % 2 == 1;
+    const auto within = [&](int index) {
+        return pieces_[index].ordered && pieces_[index].level == level && pieces_[index].controls == 0;
+    };
+    const auto bounded = [&](int position) {
+        return position > 0 && position < size && isStrong(text_.at(position - 1), rightToLeft) &&
+            isStrong(text_.at(position), rightToLeft);
+    };
+    for (int index = first; index <= last; ++index)
+        if (!within(index))
+            return false;
+    for (int steps = 0; !bounded(starts_[first]); ++steps) {
+        if (steps == furthest || first == 0 || !within(first - 1))
+            return false;
+        --first;
+    }
+    for (int steps = 0; !bounded(regionEnd); ++steps) {
+        if (steps == furthest || last + 1 >= int(pieces_.size()) || !within(last + 1))
+            return false;
+        regionEnd += pieces_[++last].length;
+    }
+    // A letter of the other direction there would take the line's level,
+    // below the run's, which the stretch alone cannot tell.
+    const QStringView changed = QStringView(text_).mid(starts_[first], regionEnd - starts_[first]);
+    if (BidiRuns::countControls(changed) > 0 ||
+        std::any_of(changed.begin(), changed.end(), [rightToLeft](QChar c) { return isStrong(c, !rightToLeft); }))
+        return false;
+    // The run's level, as the algorithm numbers it from a paragraph of the
+    // run's direction.
+    const int base = level - level % 2;
+    for (const BidiRuns::Run &run : BidiRuns::of(displayed(changed), rightToLeft)) {
+        const size_t firstNew = region.size();
+        splitAsQtShapes(starts_[first] + run.start, starts_[first] + run.start + run.length, run.level + base, region);
+        for (size_t index = firstNew; index < region.size(); ++index)
+            region[index].ordered = true;
+    }
+    return true;
 }
 
 // Whether the characters either side of the position are letters of the
