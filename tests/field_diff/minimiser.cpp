@@ -8,9 +8,8 @@ namespace {
 
 class Minimiser {
 public:
-    Minimiser(const QString &what, Excusing excusing, int replays)
-        : what_(what)
-        , excusing_(excusing)
+    Minimiser(std::function<bool(const FieldSteps &)> fails, int replays)
+        : test_(std::move(fails))
         , replays_(replays)
     {
     }
@@ -21,8 +20,7 @@ public:
         if (replays_ <= 0)
             return false;
         --replays_;
-        const ReplayOutcome outcome = replayed(steps, excusing_);
-        return outcome.differsUnexplained() && outcome.difference->what == what_;
+        return test_(steps);
     }
 
     void dropSteps(FieldSteps &steps)
@@ -101,8 +99,7 @@ private:
         }
     }
 
-    const QString what_;
-    const Excusing excusing_;
+    const std::function<bool(const FieldSteps &)> test_;
     int replays_;
 };
 
@@ -113,8 +110,28 @@ FieldSteps minimised(const FieldSteps &steps, Excusing excusing, int replays)
     const ReplayOutcome outcome = replayed(steps, excusing);
     if (!outcome.differsUnexplained())
         return steps;
+    const QString what = outcome.difference->what;
+    Minimiser minimiser(
+        [&](const FieldSteps &candidate) {
+            const ReplayOutcome again = replayed(candidate, excusing);
+            return again.differsUnexplained() && again.difference->what == what;
+        },
+        replays);
     FieldSteps shortest(steps.begin(), steps.begin() + outcome.at + 1);
-    Minimiser minimiser(outcome.difference->what, excusing, replays);
+    minimiser.dropSteps(shortest);
+    minimiser.shortenTexts(shortest);
+    minimiser.dropSteps(shortest);
+    return shortest;
+}
+
+FieldSteps minimisedToKnown(const FieldSteps &steps, int replays)
+{
+    const ReplayOutcome outcome = replayed(steps);
+    if (!outcome.known)
+        return steps;
+    Minimiser minimiser([&](const FieldSteps &candidate) { return replayed(candidate).known == outcome.known; },
+        replays);
+    FieldSteps shortest(steps.begin(), steps.begin() + outcome.at + 1);
     minimiser.dropSteps(shortest);
     minimiser.shortenTexts(shortest);
     minimiser.dropSteps(shortest);

@@ -122,8 +122,19 @@ void FieldDiffTest::seededSequencesEndAsInQtsLineEdit()
         const FieldSteps sequence = seededSequence(seed, std::uint32_t(index));
         const ReplayOutcome outcome = replayed(sequence, excusing());
         steps += outcome.difference ? outcome.at + 1 : sequence.size();
-        if (outcome.known)
-            ++known[QString::fromLatin1(outcome.known->name)];
+        if (outcome.known) {
+            const QString name = QString::fromLatin1(outcome.known->name);
+            // FIELD_DIFF_ALL=known prints a shortest run for each known
+            // difference met.
+            if (qgetenv("FIELD_DIFF_ALL") == "known" && !known.count(name)) {
+                const FieldSteps shortest = minimisedToKnown(sequence);
+                const ReplayOutcome again = replayed(shortest);
+                if (again.difference)
+                    qInfo("%s (%s):\n    %s", outcome.known->name, outcome.known->reason,
+                        qPrintable(tableRow(shortest, *again.difference)));
+            }
+            ++known[name];
+        }
         if (!outcome.differsUnexplained())
             continue;
         const QString kind = outcome.difference->what + StepScript::written(sequence[outcome.at]).section(u' ', 0, 0);
