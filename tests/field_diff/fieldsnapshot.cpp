@@ -8,6 +8,7 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -133,7 +134,10 @@ std::optional<Difference> firstDifference(const FieldSnapshot &qt, const FieldSn
             return difference;
     if (qt.hits != ours.hits)
         return Difference{QStringLiteral("hit-tests"), numbers(qt.hits), numbers(ours.hits)};
-    if (qt.imCursorRectangle != ours.imCursorRectangle)
+    // The input method's window is placed by the caret's rectangle: a pixel
+    // either way along the line places it as well.
+    const QRect &qtCaret = qt.imCursorRectangle, &ourCaret = ours.imCursorRectangle;
+    if (std::abs(qtCaret.x() - ourCaret.x()) > 1 || qtCaret.y() != ourCaret.y() || qtCaret.size() != ourCaret.size())
         return Difference{QStringLiteral("input method cursor rectangle"), rectangle(qt.imCursorRectangle),
             rectangle(ours.imCursorRectangle)};
     if (qt.drawnWhole && qt.picture != ours.picture)

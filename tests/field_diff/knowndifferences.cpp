@@ -125,7 +125,8 @@ bool redoCaretAfterTheEdit(const StepContext &context)
 bool characterCutInTwo(const StepContext &context)
 {
     return isLong(context) && (cutsACharacter(context.qtBefore.text) || cutsACharacter(context.qt.text)) &&
-        !isUndoOrRedo(context.step);
+        !isUndoOrRedo(context.step) &&
+        differsIn(context, {"text", "cursor", "selection start", "selection length", "selected text"});
 }
 
 // Row 2: word moves and deletes stop at a cut, and so does the word a
@@ -141,7 +142,10 @@ bool wordMoveStopsAtACut(const StepContext &context)
 bool selectAllJoinsUndoSteps(const StepContext &context)
 {
     return isUndoOrRedo(context.step) &&
-        anyEarlier(context, [](const FieldStep &step) { return isKey(step, QKeySequence::SelectAll); });
+        anyEarlier(context, [](const FieldStep &step) { return isKey(step, QKeySequence::SelectAll); }) &&
+        differsIn(context,
+            {"text", "cursor", "selection start", "selection length", "selected text", "undo available",
+                "redo available"});
 }
 
 // Row 4: an input method's event with nothing to replace drops the selection.
@@ -193,13 +197,17 @@ bool clickInALongTextOff(const StepContext &context)
         return false;
     if (differsIn(context, {"hit-tests"}))
         return true;
-    return isMouse(context.step) && std::abs(context.qt.cursor - context.ours.cursor) <= 4;
+    // A few characters, counted in UTF-16 units: a family of emoji is eight.
+    return isMouse(context.step) && std::abs(context.qt.cursor - context.ours.cursor) <= 8;
 }
 
 // Row 9: a long text that mixes directions is ordered piece by piece.
 bool longMixedTextOrderedByPiece(const StepContext &context)
 {
-    return isLong(context) && (mixesDirections(context.qtBefore.text) || mixesDirections(context.qt.text));
+    return isLong(context) && (mixesDirections(context.qtBefore.text) || mixesDirections(context.qt.text)) &&
+        (differsIn(context, {"hit-tests", "pixels", "input method cursor rectangle"}) ||
+            ((isMouse(context.step) || context.step.kind == Kind::Key) &&
+                differsIn(context, {"cursor", "selection start", "selection length", "selected text"})));
 }
 
 // ---- found by the fuzzer, not in the issue
@@ -390,9 +398,17 @@ const std::vector<KnownDifference> &KnownDifferences::intended()
     return list;
 }
 
+// The first that recognises a difference names it: the more particular
+// come first.
 const std::vector<KnownDifference> &KnownDifferences::awaitingMend()
 {
     static const std::vector<KnownDifference> list{
+        {"an undo back to the text as set still counts as modified", "new", modifiedAfterUndoingBack},
+        {"the text laid out apart from Qt's line edit after an empty preedit", "new", layoutApartAfterAnEmptyPreedit},
+        {"Qt's hit-tests, keys and clicks count the characters an input method composes", "new", qtCountsThePreedit},
+        {"an input method's replacement reaching outside the text", "new; Qt pads with spaces or selects past the end",
+            replacementOutsideTheText},
+        {"an input method's replacement while text is selected", "new", replacementOverASelection},
         {"a character cut in two at a cut", "issue 30, row 1", characterCutInTwo},
         {"word moves and word deletes stop at a cut", "issue 30, row 2", wordMoveStopsAtACut},
         {"Select All does not end the current undo step", "issue 30, row 3", selectAllJoinsUndoSteps},
@@ -406,10 +422,6 @@ const std::vector<KnownDifference> &KnownDifferences::awaitingMend()
             objectReplacementHasNoWidth},
         {"clicks in long texts land 1-3 characters off", "issue 30, row 8", clickInALongTextOff},
         {"a long text that mixes directions is ordered piece by piece", "issue 30, row 9", longMixedTextOrderedByPiece},
-        {"an undo back to the text as set still counts as modified", "new", modifiedAfterUndoingBack},
-        {"Qt's hit-tests, keys and clicks count the characters an input method composes", "new", qtCountsThePreedit},
-        {"an input method's replacement reaching outside the text", "new; Qt pads with spaces or selects past the end",
-            replacementOutsideTheText},
         {"Ctrl+Up and Ctrl+Down pass on to the window", "new", controlUpOrDownNotTaken},
         {"a drag out of the line in a right-to-left text selects to the other end", "new",
             quickSelectionInRightToLeftText},
@@ -419,8 +431,6 @@ const std::vector<KnownDifference> &KnownDifferences::awaitingMend()
         {"a long text drawn a pixel apart", "new", longTextDrawnApart},
         {"Qt's hit-test lands inside a surrogate pair", "new; Qt's answer cuts a character",
             qtHitTestInsideASurrogatePair},
-        {"a text with right-to-left runs laid out apart after an empty preedit", "new", layoutApartAfterAnEmptyPreedit},
-        {"an input method's replacement while text is selected", "new", replacementOverASelection},
         {"a short text that mixes directions scrolled and drawn apart", "new", mixedTextDrawnApart},
         {"a selection that ends inside a character drawn apart", "new", selectionInsideACharacterDrawnApart},
     };

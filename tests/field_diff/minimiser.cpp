@@ -129,8 +129,8 @@ FieldSteps minimisedToKnown(const FieldSteps &steps, int replays)
     const ReplayOutcome outcome = replayed(steps);
     if (!outcome.known)
         return steps;
-    Minimiser minimiser([&](const FieldSteps &candidate) { return replayed(candidate).known == outcome.known; },
-        replays);
+    Minimiser minimiser(
+        [&](const FieldSteps &candidate) { return replayed(candidate).known == outcome.known; }, replays);
     FieldSteps shortest(steps.begin(), steps.begin() + outcome.at + 1);
     minimiser.dropSteps(shortest);
     minimiser.shortenTexts(shortest);

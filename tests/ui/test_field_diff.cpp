@@ -80,6 +80,8 @@ void FieldDiffTest::foundRowsEndAsInQtsLineEdit()
     savePictures(outcome, QStringLiteral("row"));
     if (outcome.differsUnexplained())
         QFAIL(qPrintable(failure(*read, outcome)));
+    if (outcome.known)
+        qInfo("%s: %s", outcome.known->reason, outcome.known->name);
 }
 
 void FieldDiffTest::intendedDifferencesAreKnown_data()
