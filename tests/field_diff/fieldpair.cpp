@@ -255,3 +255,31 @@ FieldPair::Snapshots FieldPair::step(const FieldStep &step, const std::function<
 }
 
 FieldPair::Snapshots FieldPair::snapshots() { return {snapshotOf(*qt_), snapshotOf(*ours_)}; }
+
+namespace {
+
+template <typename Edit>
+void showAfresh(Edit &edit, const QString &text, int cursor, int selectionStart, int selectionLength)
+{
+    QInputMethodEvent endComposition;
+    QCoreApplication::sendEvent(&edit, &endComposition);
+    edit.setLayoutDirection(QGuiApplication::layoutDirection());
+    edit.setText(text);
+    if (selectionLength == 0)
+        edit.setCursorPosition(cursor);
+    else if (cursor == selectionStart)
+        edit.setSelection(selectionStart + selectionLength, -selectionLength);
+    else
+        edit.setSelection(selectionStart, selectionLength);
+}
+
+} // namespace
+
+FieldPair::Snapshots FieldPair::resynchronised()
+{
+    const QString text = qt_->text();
+    const int cursor = qt_->cursorPosition(), start = qt_->selectionStart(), length = qt_->selectionLength();
+    showAfresh(*qt_, text, cursor, start, length);
+    showAfresh(*ours_, text, cursor, start, length);
+    return snapshots();
+}

@@ -32,6 +32,10 @@ public:
     // returns true, what it did to Qt's line edit stands for the key press.
     Snapshots step(const FieldStep &step, const std::function<bool(QLineEdit &)> &qtInstead);
     Snapshots snapshots();
+    // Sets both fields to what Qt's line edit shows (its text, caret and
+    // selection), afresh: with no composition, no history, no modification,
+    // in the application's direction.
+    Snapshots resynchronised();
 
     static constexpr QSize fieldSize{200, 24};
     // Drops the warning Qt's line edit gives for each selection that starts

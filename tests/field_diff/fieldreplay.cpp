@@ -29,6 +29,9 @@ bool qtDoesInstead(const FieldStep &step, QLineEdit &qt)
 
 } // namespace
 
+// A known difference leaves the two fields apart; both are then set to what
+// Qt's line edit shows, afresh, and the run goes on from there, so that one
+// known difference does not end it.
 ReplayOutcome replayed(const FieldSteps &steps, Excusing excusing)
 {
     FieldPair pair;
@@ -36,14 +39,23 @@ ReplayOutcome replayed(const FieldSteps &steps, Excusing excusing)
     const auto instead = [](const FieldStep &step) {
         return [&step](QLineEdit &qt) { return qtDoesInstead(step, qt); };
     };
+    ReplayOutcome outcome;
     for (std::size_t i = 0; i < steps.size(); ++i) {
         FieldPair::Snapshots after = pair.step(steps[i], instead(steps[i]));
         if (const std::optional<Difference> difference = firstDifference(after.qt, after.ours)) {
+            // Some differences outlast the fields' setting afresh (Qt's line
+            // edit keeps the layout an empty preedit left): the steps since
+            // the start count.
             const FieldSteps earlier(steps.begin(), steps.begin() + i);
             const StepContext context{steps[i], before.qt, before.ours, after.qt, after.ours, *difference, earlier};
-            return {difference, i, knownAs(context, excusing), after.qt.picture, after.ours.picture};
+            const KnownDifference *known = knownAs(context, excusing);
+            if (!known)
+                return {difference, i, nullptr, after.qt.picture, after.ours.picture, outcome.knownMet};
+            if (outcome.knownMet++ == 0)
+                outcome = {difference, i, known, after.qt.picture, after.ours.picture, 1};
+            after = pair.resynchronised();
         }
         before = std::move(after);
     }
-    return {};
+    return outcome;
 }

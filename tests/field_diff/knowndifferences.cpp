@@ -197,6 +197,9 @@ bool clickInALongTextOff(const StepContext &context)
         return false;
     if (differsIn(context, {"hit-tests"}))
         return true;
+    // A drop or a middle click then puts its text elsewhere.
+    if (isMouse(context.step) && differsIn(context, {"text"}))
+        return context.qt.text.size() == context.ours.text.size();
     // A few characters, counted in UTF-16 units: a family of emoji is eight.
     return isMouse(context.step) && std::abs(context.qt.cursor - context.ours.cursor) <= 8;
 }
@@ -207,7 +210,8 @@ bool longMixedTextOrderedByPiece(const StepContext &context)
     return isLong(context) && (mixesDirections(context.qtBefore.text) || mixesDirections(context.qt.text)) &&
         (differsIn(context, {"hit-tests", "pixels", "input method cursor rectangle"}) ||
             ((isMouse(context.step) || context.step.kind == Kind::Key) &&
-                differsIn(context, {"cursor", "selection start", "selection length", "selected text"})));
+                differsIn(context, {"cursor", "selection start", "selection length", "selected text"})) ||
+            (isMouse(context.step) && differsIn(context, {"text"})));
 }
 
 // ---- found by the fuzzer, not in the issue
@@ -241,9 +245,9 @@ bool qtCountsThePreedit(const StepContext &context)
         context.qt.hits.begin(), context.qt.hits.end(), [&](int hit) { return hit > context.qt.text.size(); });
     return (differsIn(context, {"hit-tests"}) && pastTheEnd) ||
         (composing(context) &&
-            (differsIn(context, {"hit-tests", "input method cursor rectangle"}) ||
+            (differsIn(context, {"hit-tests", "input method cursor rectangle", "pixels"}) ||
                 ((context.step.kind == Kind::Key || isMouse(context.step)) &&
-                    differsIn(context, {"cursor", "selection start", "selection length"}))));
+                    differsIn(context, {"cursor", "selection start", "selection length", "selected text"}))));
 }
 
 // An input method's replacement range reaching outside the text: Qt's line
@@ -324,13 +328,14 @@ bool caretDrawnWithoutFocus(const StepContext &context)
     return right >= left && right - left < 3;
 }
 
-// After an empty preedit (an input method's event with no text and a caret)
-// Qt's line edit lays the text out apart: its hit-tests and clicks land
+// Once an input method has composed (an empty preedit, an input method's
+// event with no text and a caret, is enough), Qt's line edit lays the text
+// out apart even after the composition ends: its hit-tests and clicks land
 // elsewhere.
-bool layoutApartAfterAnEmptyPreedit(const StepContext &context)
+bool layoutApartAfterAPreedit(const StepContext &context)
 {
-    const auto emptyPreedit = [](const FieldStep &step) { return step.kind == Kind::Preedit && step.text.empty(); };
-    return (emptyPreedit(context.step) || anyEarlier(context, emptyPreedit)) &&
+    const auto preedit = [](const FieldStep &step) { return step.kind == Kind::Preedit; };
+    return (preedit(context.step) || anyEarlier(context, preedit)) &&
         (differsIn(context, {"hit-tests", "pixels", "input method cursor rectangle"}) ||
             (isMouse(context.step) && differsIn(context, {"cursor", "selection start", "selection length"})));
 }
@@ -404,7 +409,7 @@ const std::vector<KnownDifference> &KnownDifferences::awaitingMend()
 {
     static const std::vector<KnownDifference> list{
         {"an undo back to the text as set still counts as modified", "new", modifiedAfterUndoingBack},
-        {"the text laid out apart from Qt's line edit after an empty preedit", "new", layoutApartAfterAnEmptyPreedit},
+        {"the text laid out apart from Qt's line edit once an input method composed", "new", layoutApartAfterAPreedit},
         {"Qt's hit-tests, keys and clicks count the characters an input method composes", "new", qtCountsThePreedit},
         {"an input method's replacement reaching outside the text", "new; Qt pads with spaces or selects past the end",
             replacementOutsideTheText},

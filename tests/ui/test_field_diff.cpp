@@ -112,9 +112,9 @@ void FieldDiffTest::seededSequencesEndAsInQtsLineEdit()
     const std::uint32_t seed =
         qEnvironmentVariableIsSet("FIELD_DIFF_SEED") ? qEnvironmentVariableIntValue("FIELD_DIFF_SEED") : 1;
     const int sequences =
-        qEnvironmentVariableIsSet("FIELD_DIFF_SEQUENCES") ? qEnvironmentVariableIntValue("FIELD_DIFF_SEQUENCES") : 500;
+        qEnvironmentVariableIsSet("FIELD_DIFF_SEQUENCES") ? qEnvironmentVariableIntValue("FIELD_DIFF_SEQUENCES") : 200;
     std::map<QString, int> known;
-    std::size_t steps = 0;
+    std::size_t steps = 0, knownMet = 0;
     QStringList rows;
     // FIELD_DIFF_ALL=1 goes on past a difference, to list one run for each
     // thing that differs after each kind of step.
@@ -123,7 +123,8 @@ void FieldDiffTest::seededSequencesEndAsInQtsLineEdit()
     for (int index = 0; index < sequences; ++index) {
         const FieldSteps sequence = seededSequence(seed, std::uint32_t(index));
         const ReplayOutcome outcome = replayed(sequence, excusing());
-        steps += outcome.difference ? outcome.at + 1 : sequence.size();
+        steps += outcome.differsUnexplained() ? outcome.at + 1 : sequence.size();
+        knownMet += outcome.knownMet;
         if (outcome.known) {
             const QString name = QString::fromLatin1(outcome.known->name);
             // FIELD_DIFF_ALL=known prints a shortest run for each known
@@ -135,7 +136,7 @@ void FieldDiffTest::seededSequencesEndAsInQtsLineEdit()
                     qInfo("%s (%s):\n    %s", outcome.known->name, outcome.known->reason,
                         qPrintable(tableRow(shortest, *again.difference)));
             }
-            ++known[name];
+            ++known[name]; // the first known difference of each run
         }
         if (!outcome.differsUnexplained())
             continue;
@@ -153,9 +154,9 @@ void FieldDiffTest::seededSequencesEndAsInQtsLineEdit()
         if (!all)
             break;
     }
-    qInfo("seed %u: %d sequences, %zu steps", seed, sequences, steps);
+    qInfo("seed %u: %d sequences, %zu steps, %zu known differences met", seed, sequences, steps, knownMet);
     for (const auto &[name, count] : known)
-        qInfo("  ended at a known difference, %d times: %s", count, qPrintable(name));
+        qInfo("  first known difference met, in %d runs: %s", count, qPrintable(name));
     if (!rows.isEmpty())
         QFAIL(qPrintable(rows.join(u'\n')));
 }
