@@ -142,7 +142,7 @@ QString tableRow(const FieldSteps &steps, const Difference &difference)
 {
     const QString name = QStringLiteral("%1: Qt %2, field %3").arg(difference.what, difference.qt, difference.ours);
     QString printable;
-    for (const QChar c : name)
+    for (const QChar c : name.left(80))
         printable += c == u'"' || c == u'\\'           ? QChar(u'\'')
             : c.unicode() < 0x20 || c.unicode() > 0x7e ? QChar(u'?')
                                                        : c;
