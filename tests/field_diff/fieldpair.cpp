@@ -213,11 +213,31 @@ void FieldPair::quietenInvalidSelectionWarnings()
     nextHandler = qInstallMessageHandler(dropInvalidSelectionWarnings);
 }
 
+template <typename Edit>
+void FieldPair::count(Edit *edit, Signals &told)
+{
+    QObject::connect(edit, &Edit::textChanged, [&told] { ++told.textChanged; });
+    QObject::connect(edit, &Edit::textEdited, [&told] { ++told.textEdited; });
+    QObject::connect(edit, &Edit::returnPressed, [&told] { ++told.returnPressed; });
+    QObject::connect(edit, &Edit::inputRejected, [&told] { ++told.inputRejected; });
+}
+
+void FieldPair::addTold(FieldSnapshot &shot, Signals &told)
+{
+    shot.textChanged = told.textChanged;
+    shot.textEdited = told.textEdited;
+    shot.returnPressed = told.returnPressed;
+    shot.inputRejected = told.inputRejected;
+    told = {};
+}
+
 FieldPair::FieldPair()
     : window_(std::make_unique<QWidget>())
     , qt_(new QLineEdit(window_.get()))
     , ours_(new TEdit(window_.get()))
 {
+    count(qt_, qtTold_);
+    count(ours_, oursTold_);
     prepare(*qt_, QPoint(4, 4));
     prepare(*ours_, QPoint(4, 8 + fieldSize.height()));
     window_->resize(fieldSize.width() + 8, 2 * fieldSize.height() + 12);
@@ -243,12 +263,15 @@ FieldPair::Snapshots FieldPair::step(const FieldStep &step, const std::function<
     else if (step.kind == Kind::Primary)
         primary_ = expanded(step.text);
     restoreClipboards();
+    qtTold_ = oursTold_ = {};
     Snapshots shots;
     const KeyOutcome qtKey = act(*qt_, step, [&] { return qtInstead && qtInstead(*qt_); });
     shots.qt = snapshotAfter(*qt_, step.kind == Kind::Key ? qtKey : KeyOutcome{});
+    addTold(shots.qt, qtTold_);
     restoreClipboards();
     const KeyOutcome ourKey = act(*ours_, step);
     shots.ours = snapshotAfter(*ours_, step.kind == Kind::Key ? ourKey : KeyOutcome{});
+    addTold(shots.ours, oursTold_);
     clipboard_ = shots.qt.clipboard;
     primary_ = shots.qt.primary;
     return shots;
@@ -281,5 +304,6 @@ FieldPair::Snapshots FieldPair::resynchronised()
     const int cursor = qt_->cursorPosition(), start = qt_->selectionStart(), length = qt_->selectionLength();
     showAfresh(*qt_, text, cursor, start, length);
     showAfresh(*ours_, text, cursor, start, length);
+    qtTold_ = oursTold_ = {};
     return snapshots();
 }

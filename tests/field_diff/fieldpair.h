@@ -45,9 +45,18 @@ public:
 private:
     void restoreClipboards() const;
 
+    // What each field told during the step.
+    struct Signals {
+        int textChanged = 0, textEdited = 0, returnPressed = 0, inputRejected = 0;
+    };
+    template <typename Edit>
+    static void count(Edit *edit, Signals &told);
+    static void addTold(FieldSnapshot &shot, Signals &told);
+
     std::unique_ptr<QWidget> window_;
     QLineEdit *qt_;
     TEdit *ours_;
     // What the clipboard and the primary selection held before the step.
     QString clipboard_, primary_;
+    Signals qtTold_, oursTold_;
 };

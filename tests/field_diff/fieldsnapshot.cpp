@@ -124,6 +124,10 @@ std::optional<Difference> firstDifference(const FieldSnapshot &qt, const FieldSn
         valueDifference(
             "shortcut override", qt.shortcutOverridden.value_or(false), ours.shortcutOverridden.value_or(false)),
         valueDifference("key accepted", qt.keyAccepted.value_or(false), ours.keyAccepted.value_or(false)),
+        valueDifference("textChanged signals", qt.textChanged, ours.textChanged),
+        valueDifference("textEdited signals", qt.textEdited, ours.textEdited),
+        valueDifference("returnPressed signals", qt.returnPressed, ours.returnPressed),
+        valueDifference("inputRejected signals", qt.inputRejected, ours.inputRejected),
         valueDifference("input method cursor", qt.imCursor, ours.imCursor),
         valueDifference("input method anchor", qt.imAnchor, ours.imAnchor),
         textDifference("input method surrounding text", qt.imSurroundingText, ours.imSurroundingText),

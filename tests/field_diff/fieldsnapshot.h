@@ -12,8 +12,8 @@ class TEdit;
 
 // What a field shows and answers after a step: its text, caret and
 // selection, its undo and redo, what it left on the clipboard and the
-// primary selection, how it took a key, its answers to an input method and
-// to hit-tests, and its pixels.
+// primary selection, how it took a key, what it told by its signals, its
+// answers to an input method and to hit-tests, and its pixels.
 struct FieldSnapshot {
     QString text;
     int cursor = 0, selectionStart = -1, selectionLength = 0;
@@ -26,6 +26,9 @@ struct FieldSnapshot {
     QRect imCursorRectangle;
     QList<int> hits;
     QImage picture;
+    // How often the step had the field tell that its text changed, that the
+    // user edited it, that Return was pressed, that input was refused.
+    int textChanged = 0, textEdited = 0, returnPressed = 0, inputRejected = 0;
     // Qt's text layout draws a line only up to 2^23 pixels wide.
     bool drawnWhole = true;
 };

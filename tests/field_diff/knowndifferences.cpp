@@ -387,6 +387,15 @@ bool qtHitTestInsideASurrogatePair(const StepContext &context)
         });
 }
 
+// An input method's commit over a selection or a range it replaces: the
+// field tells of two changes of its text (the removal, then the commit), Qt's
+// line edit of one.
+bool commitOverASelectionToldTwice(const StepContext &context)
+{
+    return context.step.kind == Kind::Commit && (context.qtBefore.selectionLength != 0 || context.step.b > 0) &&
+        differsIn(context, {"textChanged signals", "textEdited signals"});
+}
+
 } // namespace
 
 const std::vector<KnownDifference> &KnownDifferences::intended()
@@ -438,6 +447,8 @@ const std::vector<KnownDifference> &KnownDifferences::awaitingMend()
             qtHitTestInsideASurrogatePair},
         {"a short text that mixes directions scrolled and drawn apart", "new", mixedTextDrawnApart},
         {"a selection that ends inside a character drawn apart", "new", selectionInsideACharacterDrawnApart},
+        {"a commit over a selection or a replaced range tells of two changes of the text", "new",
+            commitOverASelectionToldTwice},
     };
     return list;
 }

@@ -72,6 +72,8 @@ void addFoundRows()
         << QStringLiteral(R"step(setText "\U0001f469\u200d\U0001f467"; preedit "" 0 2 0; type ".")step");
     QTest::newRow("Hebrew and Arabic inserted after an address") << QStringLiteral(
         R"step(setText "//example.com/"; insert "http://example.com/"*3 "%2F"*2 "\ufffd" "b"; insert "\u05d3\u05e3 \u05d1\u05d3\u05d9\u05e7\u05d4"*3 "\u05d3\u05e3 \u05d1\u05d3\u05e7\u05d4" "\u0645\u0631\u062d\u0628"*2 "a")step");
+    QTest::newRow("a commit over a selection, textChanged")
+        << QStringLiteral(R"step(setText "ab"; select 0 1; commit "x" 0 0)step");
     QTest::newRow("a selection ending between a letter and its mark")
         << QStringLiteral(R"step(setText "a\u0301"*105 "_b1"; select 133 -2)step");
 }

@@ -2,8 +2,8 @@
 // keys are bound as on a Linux desktop and the middle button pastes): the
 // rows the differential fuzzer found, each a run of steps, and a fixed number
 // of random runs from a fixed seed. After every step both must show the same
-// text, caret, selection, undo and redo, clipboard, input-method answers,
-// hit-tests and pixels, save for the differences the harness knows.
+// text, caret, selection, undo and redo, clipboard, signals, input-method
+// answers, hit-tests and pixels, save for the differences the harness knows.
 // FIELD_DIFF_SEED and FIELD_DIFF_SEQUENCES choose other random runs;
 // FIELD_DIFF_EXCUSE=intended shows the faults awaiting a mend as well.
 #include "field_diff_rows.h"
