@@ -288,6 +288,10 @@ void showAfresh(Edit &edit, const QString &text, int cursor, int selectionStart,
     QCoreApplication::sendEvent(&edit, &endComposition);
     edit.setLayoutDirection(QGuiApplication::layoutDirection());
     edit.setText(text);
+    // How far a line edit is scrolled follows from where it was scrolled
+    // before: both start from the text's start.
+    edit.setCursorPosition(0);
+    edit.grab();
     if (selectionLength == 0)
         edit.setCursorPosition(cursor);
     else if (cursor == selectionStart)
