@@ -396,6 +396,19 @@ bool commitOverASelectionToldTwice(const StepContext &context)
         differsIn(context, {"textChanged signals", "textEdited signals"});
 }
 
+// A step that changes nothing, after a paste over a selection ending inside
+// a character: one of the two fields paints itself scrolled apart from its
+// last picture (the field ends scrolled past the text's end), though the
+// hit-tests agree; which one changes its mind is not traced yet.
+bool repaintOfAnUnchangedStateApart(const StepContext &context)
+{
+    const FieldSnapshot &qt = context.qt, &before = context.qtBefore;
+    const bool unchanged = qt.text == before.text && qt.cursor == before.cursor &&
+        qt.selectionStart == before.selectionStart && qt.selectionLength == before.selectionLength;
+    return differsIn(context, {"pixels"}) && unchanged &&
+        (qt.picture != before.picture || context.ours.picture != context.oursBefore.picture);
+}
+
 } // namespace
 
 const std::vector<KnownDifference> &KnownDifferences::intended()
@@ -449,6 +462,7 @@ const std::vector<KnownDifference> &KnownDifferences::awaitingMend()
         {"a selection that ends inside a character drawn apart", "new", selectionInsideACharacterDrawnApart},
         {"a commit over a selection or a replaced range tells of two changes of the text", "new",
             commitOverASelectionToldTwice},
+        {"a field paints an unchanged state scrolled apart on its next paint", "new", repaintOfAnUnchangedStateApart},
     };
     return list;
 }

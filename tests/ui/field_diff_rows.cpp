@@ -74,6 +74,8 @@ void addFoundRows()
         R"step(setText "//example.com/"; insert "http://example.com/"*3 "%2F"*2 "\ufffd" "b"; insert "\u05d3\u05e3 \u05d1\u05d3\u05d9\u05e7\u05d4"*3 "\u05d3\u05e3 \u05d1\u05d3\u05e7\u05d4" "\u0645\u0631\u062d\u0628"*2 "a")step");
     QTest::newRow("a commit over a selection, textChanged")
         << QStringLiteral(R"step(setText "ab"; select 0 1; commit "x" 0 0)step");
+    QTest::newRow("the next paint after a paste shortened the text")
+        << QStringLiteral(R"step(setText "a\u0301"*1850; select 180 2941; key Shift+Insert; primary "x")step");
     QTest::newRow("a selection ending between a letter and its mark")
         << QStringLiteral(R"step(setText "a\u0301"*105 "_b1"; select 133 -2)step");
 }
