@@ -82,12 +82,15 @@ $(FUZZ_BUILD)/build.ninja:
 	  -DCMAKE_CXX_COMPILER=clang++ "-DCMAKE_CXX_FLAGS=-O1 -fsanitize=fuzzer-no-link $(SANITIZERS)" \
 	  "-DCMAKE_EXE_LINKER_FLAGS=$(SANITIZERS)"
 
+# The line edit's target compares the address field with Qt's line edit on an
+# X server of its own, where keys are bound as on a Linux desktop.
 fuzz: deps $(FUZZ_BUILD)/build.ninja
 	@cmake --build $(FUZZ_BUILD)
-	@for target in size_field generate; do \
+	@for target in size_field generate line_edit; do \
+	  run=""; [ $$target = line_edit ] && run="$(XVFB)"; \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$target && \
 	  echo "fuzz_$$target: $(FUZZ_SECONDS) s" && \
-	  ./$(FUZZ_BUILD)/fuzz/fuzz_$$target -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	  $$run ./$(FUZZ_BUILD)/fuzz/fuzz_$$target -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 	    -artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/corpus/$$target fuzz/corpus/$$target \
 	    2>$(FUZZ_BUILD)/fuzz_$$target.log || { tail -50 $(FUZZ_BUILD)/fuzz_$$target.log; exit 1; }; \
 	  grep -E "^stat::number_of_executed_units|^Done" $(FUZZ_BUILD)/fuzz_$$target.log; \

@@ -1,0 +1,313 @@
+#include "fieldpair.h"
+
+#include "tedit.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTextCharFormat>
+
+namespace {
+
+using Kind = FieldStep::Kind;
+
+// The text an X11 key press carries, as the xcb platform gives it.
+QString keyText(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) {
+        if (modifiers & Qt::ControlModifier)
+            return QString(QChar(key - Qt::Key_A + 1));
+        return QString(QChar(modifiers & Qt::ShiftModifier ? key : key - Qt::Key_A + 'a'));
+    }
+    switch (key) {
+    case Qt::Key_Backspace:
+        return QStringLiteral("\b");
+    case Qt::Key_Delete:
+        return QStringLiteral("\x7f");
+    case Qt::Key_Return:
+        return QStringLiteral("\r");
+    case Qt::Key_Escape:
+        return QStringLiteral("\x1b");
+    default:
+        return {};
+    }
+}
+
+struct KeyOutcome {
+    std::optional<bool> overridden, accepted;
+};
+
+// Presses and releases a key, as the window system would after offering it
+// to the shortcuts; where instead does something, that stands for the press.
+KeyOutcome pressKey(QWidget &edit, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString &text,
+    const std::function<bool()> &instead = {})
+{
+    KeyOutcome outcome;
+    QKeyEvent override(QEvent::ShortcutOverride, key, modifiers, text);
+    override.ignore();
+    QCoreApplication::sendEvent(&edit, &override);
+    outcome.overridden = override.isAccepted();
+    if (instead && instead()) {
+        outcome.accepted = true;
+        return outcome;
+    }
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QCoreApplication::sendEvent(&edit, &press);
+    outcome.accepted = press.isAccepted();
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QCoreApplication::sendEvent(&edit, &release);
+    return outcome;
+}
+
+void sendMouse(QWidget &edit, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons,
+    Qt::KeyboardModifiers modifiers = {})
+{
+    QMouseEvent event(type, QPointF(at), QPointF(edit.mapToGlobal(at)), button, buttons, modifiers);
+    QCoreApplication::sendEvent(&edit, &event);
+}
+
+void click(QWidget &edit, QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers = {})
+{
+    sendMouse(edit, QEvent::MouseButtonPress, at, button, button, modifiers);
+    sendMouse(edit, QEvent::MouseButtonRelease, at, button, Qt::NoButton, modifiers);
+}
+
+void doubleClick(QWidget &edit, QPoint at)
+{
+    click(edit, at, Qt::LeftButton);
+    sendMouse(edit, QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(edit, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+}
+
+void drag(QWidget &edit, QPoint from, QPoint to)
+{
+    sendMouse(edit, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(edit, QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
+    sendMouse(edit, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    sendMouse(edit, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+}
+
+void drop(QWidget &edit, QPoint at, const QString &text)
+{
+    QMimeData data;
+    data.setText(text);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&edit, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&edit, &move);
+    QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&edit, &dropped);
+}
+
+void sendInputMethod(QWidget &edit, const FieldStep &step)
+{
+    const QString text = expanded(step.text);
+    if (step.kind == Kind::Commit) {
+        QInputMethodEvent event;
+        event.setCommitString(text, step.a, step.b);
+        QCoreApplication::sendEvent(&edit, &event);
+        return;
+    }
+    QList<QInputMethodEvent::Attribute> attributes;
+    if (step.kind == Kind::ImSelect) {
+        attributes << QInputMethodEvent::Attribute(QInputMethodEvent::Selection, step.a, step.b);
+    } else {
+        QTextCharFormat underlined;
+        underlined.setFontUnderline(true);
+        attributes << QInputMethodEvent::Attribute(QInputMethodEvent::TextFormat, 0, int(text.size()), underlined)
+                   << QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, step.a, 1);
+    }
+    QInputMethodEvent event(step.kind == Kind::ImSelect ? QString() : text, attributes);
+    if (step.kind == Kind::Preedit && (step.b != 0 || step.c != 0))
+        event.setCommitString(QString(), step.b, step.c);
+    QCoreApplication::sendEvent(&edit, &event);
+}
+
+// Does the step to one field, through its interface or the events a user's
+// keys, mouse, input method or drop send.
+template <typename Edit>
+KeyOutcome act(Edit &edit, const FieldStep &step, const std::function<bool()> &instead = {})
+{
+    const QPoint middle(0, edit.height() / 2);
+    const auto at = [&](int x) { return QPoint(x, middle.y()); };
+    switch (step.kind) {
+    case Kind::SetText:
+        edit.setText(expanded(step.text));
+        break;
+    case Kind::Insert:
+        edit.insert(expanded(step.text));
+        break;
+    case Kind::Type: {
+        const QString text = expanded(step.text);
+        return pressKey(edit, Qt::Key_unknown, {}, text);
+    }
+    case Kind::Key:
+        return pressKey(edit, step.key, step.modifiers, keyText(step.key, step.modifiers), instead);
+    case Kind::Caret:
+        edit.setCursorPosition(step.a);
+        break;
+    case Kind::Select:
+        edit.setSelection(step.a, step.b);
+        break;
+    case Kind::Clip:
+    case Kind::Primary:
+        break;
+    case Kind::Click:
+        click(edit, at(step.a), Qt::LeftButton, step.modifiers);
+        break;
+    case Kind::DoubleClick:
+        doubleClick(edit, at(step.a));
+        break;
+    case Kind::MiddleClick:
+        click(edit, at(step.a), Qt::MiddleButton);
+        break;
+    case Kind::Drag:
+        drag(edit, at(step.a), at(step.b) + QPoint(0, step.c));
+        break;
+    case Kind::Commit:
+    case Kind::Preedit:
+    case Kind::ImSelect:
+        sendInputMethod(edit, step);
+        break;
+    case Kind::Drop:
+        drop(edit, at(step.a), expanded(step.text));
+        break;
+    }
+    return {};
+}
+
+template <typename Edit>
+void prepare(Edit &edit, QPoint at)
+{
+    edit.setGeometry(QRect(at, FieldPair::fieldSize));
+    edit.setFont(QApplication::font());
+}
+
+template <typename Edit>
+FieldSnapshot snapshotAfter(Edit &edit, const KeyOutcome &key)
+{
+    FieldSnapshot shot = snapshotOf(edit);
+    shot.shortcutOverridden = key.overridden;
+    shot.keyAccepted = key.accepted;
+    return shot;
+}
+
+QtMessageHandler nextHandler = nullptr;
+
+void dropInvalidSelectionWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.startsWith(QLatin1String("QLineEdit::setSelection: Invalid start position")))
+        return;
+    if (nextHandler)
+        nextHandler(type, context, message);
+}
+
+} // namespace
+
+void FieldPair::quietenInvalidSelectionWarnings()
+{
+    nextHandler = qInstallMessageHandler(dropInvalidSelectionWarnings);
+}
+
+template <typename Edit>
+void FieldPair::count(Edit *edit, Signals &told)
+{
+    QObject::connect(edit, &Edit::textChanged, [&told] { ++told.textChanged; });
+    QObject::connect(edit, &Edit::textEdited, [&told] { ++told.textEdited; });
+    QObject::connect(edit, &Edit::returnPressed, [&told] { ++told.returnPressed; });
+    QObject::connect(edit, &Edit::inputRejected, [&told] { ++told.inputRejected; });
+}
+
+void FieldPair::addTold(FieldSnapshot &shot, Signals &told)
+{
+    shot.textChanged = told.textChanged;
+    shot.textEdited = told.textEdited;
+    shot.returnPressed = told.returnPressed;
+    shot.inputRejected = told.inputRejected;
+    told = {};
+}
+
+FieldPair::FieldPair()
+    : window_(std::make_unique<QWidget>())
+    , qt_(new QLineEdit(window_.get()))
+    , ours_(new TEdit(window_.get()))
+{
+    count(qt_, qtTold_);
+    count(ours_, oursTold_);
+    prepare(*qt_, QPoint(4, 4));
+    prepare(*ours_, QPoint(4, 8 + fieldSize.height()));
+    window_->resize(fieldSize.width() + 8, 2 * fieldSize.height() + 12);
+    window_->show();
+    restoreClipboards();
+}
+
+FieldPair::~FieldPair() = default;
+
+void FieldPair::restoreClipboards() const
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (clipboard->text(QClipboard::Clipboard) != clipboard_ || clipboard->mimeData(QClipboard::Clipboard) == nullptr)
+        clipboard->setText(clipboard_, QClipboard::Clipboard);
+    if (clipboard->supportsSelection() && clipboard->text(QClipboard::Selection) != primary_)
+        clipboard->setText(primary_, QClipboard::Selection);
+}
+
+FieldPair::Snapshots FieldPair::step(const FieldStep &step, const std::function<bool(QLineEdit &)> &qtInstead)
+{
+    if (step.kind == Kind::Clip)
+        clipboard_ = expanded(step.text);
+    else if (step.kind == Kind::Primary)
+        primary_ = expanded(step.text);
+    restoreClipboards();
+    qtTold_ = oursTold_ = {};
+    Snapshots shots;
+    const KeyOutcome qtKey = act(*qt_, step, [&] { return qtInstead && qtInstead(*qt_); });
+    shots.qt = snapshotAfter(*qt_, step.kind == Kind::Key ? qtKey : KeyOutcome{});
+    addTold(shots.qt, qtTold_);
+    restoreClipboards();
+    const KeyOutcome ourKey = act(*ours_, step);
+    shots.ours = snapshotAfter(*ours_, step.kind == Kind::Key ? ourKey : KeyOutcome{});
+    addTold(shots.ours, oursTold_);
+    clipboard_ = shots.qt.clipboard;
+    primary_ = shots.qt.primary;
+    return shots;
+}
+
+FieldPair::Snapshots FieldPair::snapshots() { return {snapshotOf(*qt_), snapshotOf(*ours_)}; }
+
+namespace {
+
+template <typename Edit>
+void showAfresh(Edit &edit, const QString &text, int cursor, int selectionStart, int selectionLength)
+{
+    QInputMethodEvent endComposition;
+    QCoreApplication::sendEvent(&edit, &endComposition);
+    edit.setLayoutDirection(QGuiApplication::layoutDirection());
+    edit.setText(text);
+    // How far a line edit is scrolled follows from where it was scrolled
+    // before: both start from the text's start.
+    edit.setCursorPosition(0);
+    edit.grab();
+    if (selectionLength == 0)
+        edit.setCursorPosition(cursor);
+    else if (cursor == selectionStart)
+        edit.setSelection(selectionStart + selectionLength, -selectionLength);
+    else
+        edit.setSelection(selectionStart, selectionLength);
+}
+
+} // namespace
+
+FieldPair::Snapshots FieldPair::resynchronised()
+{
+    const QString text = qt_->text();
+    const int cursor = qt_->cursorPosition(), start = qt_->selectionStart(), length = qt_->selectionLength();
+    showAfresh(*qt_, text, cursor, start, length);
+    showAfresh(*ours_, text, cursor, start, length);
+    qtTold_ = oursTold_ = {};
+    return snapshots();
+}

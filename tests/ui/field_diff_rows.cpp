@@ -1,0 +1,93 @@
+#include "field_diff_rows.h"
+
+#include <QTest>
+
+// Runs found and shortened, as the fuzzer prints them (the issue's rows
+// written the same way): each must end as in Qt's line edit, or, until its
+// mend is merged, at its entry awaiting the mend.
+void addFoundRows()
+{
+    // The rows of issue 30.
+    QTest::newRow("a flag at a cut, Delete")
+        << QStringLiteral(R"step(setText "a"*4094 "\U0001f1eb\U0001f1f7bb"; caret 4094; key Delete)step");
+    QTest::newRow("Ctrl+Right over blanks at a cut")
+        << QStringLiteral(R"step(setText "a"*4095 "  bbbb cc"; caret 0; key Ctrl+Right)step");
+    QTest::newRow("Ctrl+Right over dots at a cut")
+        << QStringLiteral(R"step(setText "a"*4095 "...bbbb"; caret 4095; key Ctrl+Right)step");
+    QTest::newRow("Ctrl+Right over emoji at a cut")
+        << QStringLiteral(R"step(setText "a"*4094 "\U0001f600\U0001f600\U0001f600 x"; caret 0; key Ctrl+Right)step");
+    QTest::newRow("Ctrl+Left twice over blanks at a cut")
+        << QStringLiteral(R"step(setText "a"*4094 "    bbbb"; key End; key Ctrl+Left; key Ctrl+Left)step");
+    QTest::newRow("Select All ends the undo step")
+        << QStringLiteral(R"step(type "."; key Ctrl+A; key Right; insert "#"; key Ctrl+Z)step");
+    QTest::newRow("an empty input method event keeps the selection")
+        << QStringLiteral(R"step(commit "/" 0 0; key Ctrl+Shift+Left; commit "" 0 0)step");
+    QTest::newRow("undo after deleting a selection")
+        << QStringLiteral(R"step(type "a"; type "b"; key Shift+Left; key Delete; key Backspace; key Ctrl+Z)step");
+    QTest::newRow("undo after an undo") << QStringLiteral(
+        R"step(type "a"; key Backspace; key Ctrl+Z; type "/"; key Ctrl+Z)step");
+    QTest::newRow("undo of an input method's replacement")
+        << QStringLiteral(R"step(commit "\u00e9" 0 0; commit "" -1 1; key Ctrl+Z)step");
+    QTest::newRow("U+FFFC, Ctrl+Backspace") << QStringLiteral(R"step(setText "\ufffcd"; key Ctrl+Backspace)step");
+
+    // Found by the fuzzer, of the issue's rows.
+    QTest::newRow("a skin-tone modifier at the end of a long text, Ctrl+Right") << QStringLiteral(
+        R"step(setText "\u05d3"*4093 "\u0645\u0631 ab" "\u05d3"*4091 "\U0001f44d\U0001f3fd"; key Ctrl+Right)step");
+    QTest::newRow("Ctrl+Shift+Left back over marks to a cut") << QStringLiteral(
+        R"step(setText "a\u0301" "...bbbb" "a\u0301"*2041 "a" "\U0001f1eb\U0001f1f7b"; key Ctrl+Shift+Left)step");
+    QTest::newRow("U+FFFC, the caret's rectangle") << QStringLiteral(R"step(insert "\ufffc")step");
+    QTest::newRow("U+FFFC, hit-tests") << QStringLiteral(R"step(setText "a" "\ufffcd")step");
+    QTest::newRow("a right-to-left override at a cut, hit-tests")
+        << QStringLiteral(R"step(setText "a"*4092 "\u202e\u05d0bc"; key X)step");
+    QTest::newRow("a click after a double click in a long text") << QStringLiteral(
+        R"step(setText "a" "...bbbb" "%2F"*1363; doubleClick 17; type "c"; type "\U0001f469\U0001f469\u200d\U0001f467"; click 44)step");
+    QTest::newRow("a double click at a cut in a long CJK text") << QStringLiteral(
+        R"step(setText "\u4e2d"*4096 "\U0001f1eb\U0001f1f7bb"; drop "\U0001f600" 103; doubleClick 68)step");
+    QTest::newRow("a selection in a long text with a right-to-left start") << QStringLiteral(
+        R"step(setText "\U0001d400" "\u05d2"; primary "a\u0301"*2041 "  bbbb cc" "x y"; key Ctrl+Shift+Insert; select 22 1)step");
+
+    // Found by the fuzzer, not in the issue.
+    QTest::newRow("undo back to the text as set") << QStringLiteral(R"step(type "c"; key Ctrl+Z)step");
+    QTest::newRow("hit-tests after an empty preedit")
+        << QStringLiteral(R"step(setText "\u202e" "a"; preedit "" 0 0 0; type "x")step");
+    QTest::newRow("hit-tests while composing") << QStringLiteral(R"step(preedit "a" 1 0 0)step");
+    QTest::newRow("a commit replacing past the end") << QStringLiteral(R"step(commit "\u0627" 0 1)step");
+    QTest::newRow("a commit starting past the end") << QStringLiteral(R"step(commit "\U0001d400" 3 0)step");
+    QTest::newRow("a commit replacing over a selection")
+        << QStringLiteral(R"step(setText ".." "  "; click 1 Shift; commit "_" 1 3)step");
+    QTest::newRow("Ctrl+Shift+Down") << QStringLiteral(R"step(key Ctrl+Shift+Down)step");
+    QTest::newRow("Ctrl+Down offers the selection")
+        << QStringLiteral(R"step(setText "\U0001f467" "e\u0301"*3 "..."*2; select 12 3; key Ctrl+Down)step");
+    QTest::newRow("a drag below the line in a right-to-left text")
+        << QStringLiteral(R"step(setText "\u05d4"; key Ctrl+V; drag 24 34 14)step");
+    QTest::newRow("Key_Direction_R") << QStringLiteral(R"step(setText "ab"; key Direction_R)step");
+    QTest::newRow("the caret after an undo brings a selection back")
+        << QStringLiteral(R"step(insert "abcd"; select 1 2; key A; key Ctrl+Z)step");
+    QTest::newRow("the caret after an input method's selection")
+        << QStringLiteral(R"step(type "b"; key Ctrl+Shift+Left; imSelect 4 0)step");
+    QTest::newRow("a long text with tabs") << QStringLiteral(R"step(setText "%2F" "a"*2 "\t\t" "%2F"*1363 "a"*2)step");
+    QTest::newRow("a long text with a flag, typing at its end")
+        << QStringLiteral(R"step(setText "%2F"*1365 "a"*2 "\U0001f1eb\U0001f1f7bb" "%2F"*1363 "a"*2; type ".")step");
+    QTest::newRow("Qt's hit-test inside a surrogate pair")
+        << QStringLiteral(R"step(setText "\U0001f469\u200d\U0001f467"; preedit "" 0 2 0; type ".")step");
+    QTest::newRow("Hebrew and Arabic inserted after an address") << QStringLiteral(
+        R"step(setText "//example.com/"; insert "http://example.com/"*3 "%2F"*2 "\ufffd" "b"; insert "\u05d3\u05e3 \u05d1\u05d3\u05d9\u05e7\u05d4"*3 "\u05d3\u05e3 \u05d1\u05d3\u05e7\u05d4" "\u0645\u0631\u062d\u0628"*2 "a")step");
+    QTest::newRow("a commit over a selection, textChanged")
+        << QStringLiteral(R"step(setText "ab"; select 0 1; commit "x" 0 0)step");
+    QTest::newRow("the next paint after a paste shortened the text")
+        << QStringLiteral(R"step(setText "a\u0301"*1850; select 180 2941; key Shift+Insert; primary "x")step");
+    QTest::newRow("a selection ending between a letter and its mark")
+        << QStringLiteral(R"step(setText "a\u0301"*105 "_b1"; select 133 -2)step");
+}
+
+// Runs that meet a difference the field keeps, and the difference they meet
+// (none where Qt's line edit is made to do as the field does).
+void addIntendedRows()
+{
+    QTest::newRow("Ctrl+Backspace over a selection")
+        << QStringLiteral(R"step(setText "ab cd"; select 1 3; key Ctrl+Backspace; type "x")step") << QString();
+    QTest::newRow("redo after typing")
+        << QStringLiteral(
+               R"step(type "a"; type "b"; clip "xyz"; key Ctrl+V; type "c"; key Ctrl+Z; key Ctrl+Z; key Ctrl+Shift+Z)step")
+        << QStringLiteral("redo leaves the caret after the redone edit");
+}
