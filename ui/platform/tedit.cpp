@@ -220,10 +220,14 @@ void TEdit::setSelection(int start, int length)
     finishChange(was, false);
 }
 
+// Select All ends the undo step, as the caret's move it is made of does in
+// `QWidgetLineControl::selectAll` in qtbase 6.4.
 void TEdit::selectAll()
 {
     const Before was = before();
     commitPreedit();
+    if (!text_.isEmpty())
+        history_.separate();
     anchor_ = 0;
     cursor_ = int(text_.size());
     finishChange(was, false);
@@ -502,20 +506,23 @@ void TEdit::inputMethodEvent(QInputMethodEvent *event)
     int caretAfter = cursor_;
     if (event->replacementStart() <= 0)
         caretAfter += int(commit.size()) - std::min(-event->replacementStart(), event->replacementLength());
-    const int replaced = std::max(0, cursor_ + event->replacementStart());
+    const int replaced = std::min(std::max(0, cursor_ + event->replacementStart()), int(text_.size()));
     if (event->replacementLength() > 0) {
-        anchor_ = replaced;
-        cursor_ = std::min(int(text_.size()), replaced + event->replacementLength());
+        // The caret stands at the replaced text's start, where its undo
+        // puts it back.
+        cursor_ = replaced;
+        anchor_ = std::min(int(text_.size()), replaced + event->replacementLength());
         deleteSelection();
-    } else {
-        cursor_ = anchor_ = std::min(replaced, int(text_.size()));
+    } else if (input) {
+        cursor_ = anchor_ = replaced;
     }
-    // A commit tells of its own change; the rest is told at the end.
+    // A commit tells of its own change; the rest is told at the end. An
+    // event that brings nothing keeps the selection.
     Before was = before();
     if (!commit.isEmpty()) {
         insert(commit);
         was = before();
-    } else {
+    } else if (input) {
         cursor_ = anchor_ = std::clamp(caretAfter, 0, int(text_.size()));
     }
 
