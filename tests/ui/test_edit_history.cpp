@@ -246,30 +246,27 @@ void EditHistoryTest::stepsEndAsInQtsLineEdit_data()
         fromMenu("&Undo")};
     QTest::newRow("a text set by the program ends the history")
         << std::vector<Step>{paste("paste", longText), setByProgram("other"), undo(), redo()};
-    QTest::newRow("backspaces in a row, undone") << std::vector<Step>{type("abc"), backspace(), backspace(), backspace(),
-        undo(), redo(), undo()};
+    QTest::newRow("backspaces in a row, undone")
+        << std::vector<Step>{type("abc"), backspace(), backspace(), backspace(), undo(), redo(), undo()};
     QTest::newRow("deletes in a row, undone") << std::vector<Step>{caretAt("caret", 7), press("delete", Qt::Key_Delete),
         press("delete", Qt::Key_Delete), press("delete", Qt::Key_Delete), undo(), redo(), undo()};
-    QTest::newRow("select all ends the step") << std::vector<Step>{type("."), key("select all", QKeySequence::SelectAll),
-        press("right", Qt::Key_Right), insert("#"), undo(), undo()};
+    QTest::newRow("select all ends the step") << std::vector<Step>{type("."),
+        key("select all", QKeySequence::SelectAll), press("right", Qt::Key_Right), insert("#"), undo(), undo()};
     QTest::newRow("an input-method event with nothing in it keeps the selection")
-        << std::vector<Step>{inputMethod("commit", QStringLiteral("/")), press("shift+ctrl+left", Qt::Key_Left, shift | ctrl),
-               inputMethod("nothing", {})};
-    QTest::newRow("a backspace after a selection's removal joins its step")
-        << std::vector<Step>{type("ab"), press("shift+left", Qt::Key_Left, shift), press("delete", Qt::Key_Delete),
-               backspace(), undo(), undo()};
-    QTest::newRow("typing after a selection's removal joins its step")
-        << std::vector<Step>{type("ab"), press("shift+left", Qt::Key_Left, shift), backspace(), type("cd"),
-               backspace(), undo(), undo(), undo()};
+        << std::vector<Step>{inputMethod("commit", QStringLiteral("/")),
+               press("shift+ctrl+left", Qt::Key_Left, shift | ctrl), inputMethod("nothing", {})};
+    QTest::newRow("a backspace after a selection's removal joins its step") << std::vector<Step>{type("ab"),
+        press("shift+left", Qt::Key_Left, shift), press("delete", Qt::Key_Delete), backspace(), undo(), undo()};
+    QTest::newRow("typing after a selection's removal joins its step") << std::vector<Step>{type("ab"),
+        press("shift+left", Qt::Key_Left, shift), backspace(), type("cd"), backspace(), undo(), undo(), undo()};
     QTest::newRow("typing after an undo joins the step before the undone one")
         << std::vector<Step>{type("a"), backspace(), undo(), type("/"), undo(), undo()};
     QTest::newRow("typing after an undo past a move starts a step")
         << std::vector<Step>{type("a"), press("left", Qt::Key_Left), type("b"), undo(), type("c"), undo(), undo()};
-    QTest::newRow("typing after a redo") << std::vector<Step>{type("a"), backspace(), undo(), undo(), redo(),
-        type("b"), undo(), undo()};
-    QTest::newRow("an input method's replacement, undone")
-        << std::vector<Step>{inputMethod("commit", QStringLiteral("\u00e9")),
-               inputMethod("replace", {}, -1, 1), undo(), undo()};
+    QTest::newRow("typing after a redo") << std::vector<Step>{
+        type("a"), backspace(), undo(), undo(), redo(), type("b"), undo(), undo()};
+    QTest::newRow("an input method's replacement, undone") << std::vector<Step>{
+        inputMethod("commit", QStringLiteral("\u00e9")), inputMethod("replace", {}, -1, 1), undo(), undo()};
     QTest::newRow("an input method's replacement with a commit, undone")
         << std::vector<Step>{type("abc"), inputMethod("replace", QStringLiteral("xy"), -2, 1), undo(), undo()};
     QTest::newRow("a long paste beyond the maximum length")
