@@ -269,6 +269,8 @@ void EditHistoryTest::stepsEndAsInQtsLineEdit_data()
         inputMethod("commit", QStringLiteral("\u00e9")), inputMethod("replace", {}, -1, 1), undo(), undo()};
     QTest::newRow("an input method's replacement with a commit, undone")
         << std::vector<Step>{type("abc"), inputMethod("replace", QStringLiteral("xy"), -2, 1), undo(), undo()};
+    QTest::newRow("a maximum length set ends the history and selection")
+        << std::vector<Step>{type("ab"), select("select", 3, 5), maxLength("limit", 100), undo(), type("c"), undo()};
     QTest::newRow("a long paste beyond the maximum length")
         << std::vector<Step>{maxLength("limit", 40000), paste("paste", longText), undo(), redo()};
 }

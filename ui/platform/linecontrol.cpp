@@ -28,11 +28,13 @@ void TLineControl::setText(const QString &text)
         listener_({0, old, text_, true});
 }
 
+// A maximum length sets the text again, cut to it, as
+// `QWidgetLineControl::setMaxLength` does in qtbase 6.4: that ends the
+// history and leaves the caret at the end.
 void TLineControl::setMaxLength(int length)
 {
     maxLength_ = std::max(0, length);
-    if (text_.size() > maxLength_)
-        setText(text_);
+    setText(text_);
 }
 
 QString TLineControl::selectedText() const { return text_.mid(selectionStart(), selectionLength()); }
@@ -253,8 +255,10 @@ void TLineControl::deleteWordBackwardKey()
     del();
 }
 
-// Undo puts back the selection the step began with; redo leaves the caret
-// after the redone edit.
+// Undo puts back the selection the step began with, as
+// `QWidgetLineControl::internalUndo` does in qtbase 6.4; redo leaves the
+// caret after the redone edit, where Qt's line edit leaves it further on
+// when more edits followed.
 void TLineControl::undo()
 {
     if (!isUndoAvailable())

@@ -29,8 +29,8 @@ namespace {
 constexpr int verticalMargin = 1;
 constexpr int horizontalMargin = 2;
 
-// Where the text line sits vertically in the contents, as Qt's line edit
-// places it.
+// Where the text line sits vertically in the contents, as
+// `QLineEdit::paintEvent` places it in qtbase 6.4.
 int verticalScroll(const QRect &contents, int height, Qt::Alignment alignment)
 {
     switch (alignment & Qt::AlignVertical_Mask) {
@@ -44,7 +44,8 @@ int verticalScroll(const QRect &contents, int height, Qt::Alignment alignment)
 }
 
 // How far the text is scrolled left: aligned when it fits, otherwise moved
-// only as far as keeps the caret in view.
+// only as far as keeps the caret in view, as `QLineEdit::paintEvent` scrolls
+// it in qtbase 6.4.
 qreal horizontalScroll(qreal scroll, qreal caretX, qreal textWidth, int lineWidth, Qt::Alignment alignment)
 {
     if (textWidth <= lineWidth) {
@@ -66,6 +67,8 @@ qreal horizontalScroll(qreal scroll, qreal caretX, qreal textWidth, int lineWidt
     return std::max<qreal>(0, scroll);
 }
 
+// A menu label with its shortcut, as `QLineEdit::createStandardContextMenu`
+// writes it in qtbase 6.4.
 QString withShortcut(const QString &label, QKeySequence::StandardKey key)
 {
     const QString shortcut = QKeySequence(key).toString(QKeySequence::NativeText);
@@ -149,8 +152,7 @@ void TEdit::setMaxLength(int length)
 {
     const Before was = before();
     control_->setMaxLength(length);
-    if (control_->revision() != was.revision)
-        modified_ = false;
+    modified_ = false;
     finishChange(was, false);
 }
 
@@ -400,6 +402,7 @@ void TEdit::notifyCursor(const Before &before)
 
 // ---- input method
 
+// As `QLineEdit::inputMethodEvent` in qtbase 6.4.
 void TEdit::inputMethodEvent(QInputMethodEvent *event)
 {
     if (isReadOnly()) {
@@ -438,6 +441,7 @@ QVariant TEdit::inputMethodQuery(Qt::InputMethodQuery query) const
 
 // ---- keys
 
+// As `QLineEdit::event` in qtbase 6.4.
 bool TEdit::event(QEvent *event)
 {
     switch (event->type()) {
@@ -476,6 +480,7 @@ bool TEdit::event(QEvent *event)
     return QWidget::event(event);
 }
 
+// As `QWidgetLineControl::processShortcutOverrideEvent` in qtbase 6.4.
 bool TEdit::overridesShortcut(const QKeyEvent *event) const
 {
     return LineKeyBindings::overridesShortcuts(event, isReadOnly());
@@ -696,6 +701,8 @@ void TEdit::mouseReleaseEvent(QMouseEvent *event)
     }
 }
 
+// As `QLineEdit::mouseDoubleClickEvent` in qtbase 6.4: the word under the
+// mouse, and a third click within the double-click time selects all.
 void TEdit::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
@@ -776,6 +783,7 @@ void TEdit::dragLeaveEvent(QDragLeaveEvent *)
     }
 }
 
+// As `QLineEdit::dropEvent` in qtbase 6.4.
 void TEdit::dropEvent(QDropEvent *event)
 {
     const QString dropped = event->mimeData()->text();
@@ -792,6 +800,8 @@ void TEdit::dropEvent(QDropEvent *event)
 
 // ---- focus and the caret's blink
 
+// As `QLineEdit::focusInEvent` in qtbase 6.4: focus by Tab or a shortcut
+// selects all.
 void TEdit::focusInEvent(QFocusEvent *event)
 {
     const Qt::FocusReason reason = event->reason();
@@ -807,6 +817,8 @@ void TEdit::focusInEvent(QFocusEvent *event)
     update();
 }
 
+// As `QLineEdit::focusOutEvent` in qtbase 6.4: the selection goes unless a
+// popup or another window took the focus.
 void TEdit::focusOutEvent(QFocusEvent *event)
 {
     const Qt::FocusReason reason = event->reason();
@@ -831,7 +843,8 @@ void TEdit::setCaretVisible(bool visible)
     update(cursorRect());
 }
 
-// The caret shows at once after a key, and blinks on from there.
+// The caret shows at once after a key, and blinks on from there, as
+// `QWidgetLineControl::resetCursorBlinkTimer` does in qtbase 6.4.
 void TEdit::restartBlinking()
 {
     blinkTimer_.stop();
@@ -860,6 +873,7 @@ void TEdit::timerEvent(QTimerEvent *event)
     QWidget::timerEvent(event);
 }
 
+// As `QLineEdit::changeEvent` in qtbase 6.4.
 void TEdit::changeEvent(QEvent *event)
 {
     switch (event->type()) {
@@ -882,6 +896,7 @@ void TEdit::changeEvent(QEvent *event)
 
 // ---- geometry and painting
 
+// As `QLineEdit::initStyleOption` in qtbase 6.4.
 void TEdit::initStyleOption(QStyleOptionFrame *option) const
 {
     option->initFrom(this);
@@ -894,6 +909,7 @@ void TEdit::initStyleOption(QStyleOptionFrame *option) const
     option->features = QStyleOptionFrame::None;
 }
 
+// As `QLineEdit::sizeHint` in qtbase 6.4.
 QSize TEdit::sizeHint() const
 {
     ensurePolished();
@@ -905,6 +921,7 @@ QSize TEdit::sizeHint() const
     return style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(width, height), this);
 }
 
+// As `QLineEdit::minimumSizeHint` in qtbase 6.4.
 QSize TEdit::minimumSizeHint() const
 {
     ensurePolished();
@@ -916,6 +933,8 @@ QSize TEdit::minimumSizeHint() const
     return style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(width, height), this);
 }
 
+// The text's own direction, or the application's for an empty text, as
+// `QWidgetLineControl::layoutDirection` gives it in qtbase 6.4.
 Qt::LayoutDirection TEdit::textDirection() const
 {
     if (control_->text().isEmpty())
@@ -944,6 +963,7 @@ qreal TEdit::textLeft() const { return contentsArea().x() + horizontalMargin - h
 
 int TEdit::xToPosition(int x) const { return control_->layout().xToCursor(x - textLeft()); }
 
+// As `QLineEdit::cursorRect` in qtbase 6.4.
 QRect TEdit::cursorRect() const
 {
     const QRect line = lineArea(contentsArea());
@@ -960,7 +980,8 @@ bool TEdit::shouldShowPlaceholder() const
 }
 
 // The height the line's text is centred in: the font's line height, or
-// the text's own ink where that is taller; kept until the text changes.
+// the text's own ink where that is taller (as `QLineEdit::paintEvent`
+// measures it in qtbase 6.4); kept until the text changes.
 int TEdit::textHeight() const
 {
     const QFontMetrics metrics = fontMetrics();
@@ -971,6 +992,7 @@ int TEdit::textHeight() const
     return textHeight_;
 }
 
+// As `QLineEdit::paintEvent` draws its placeholder in qtbase 6.4: elided.
 void TEdit::drawPlaceholder(QPainter &painter, const QRect &line) const
 {
     if (placeholder_.isEmpty())
@@ -990,7 +1012,8 @@ void TEdit::scrollToCaret(int lineWidth, Qt::Alignment alignment)
         std::round(control_->layout().naturalWidth()) + 1, lineWidth, alignment);
 }
 
-// Paints as Qt's line edit does, drawing only the part of the text in view.
+// Paints as `QLineEdit::paintEvent` does in qtbase 6.4, drawing only the
+// part of the text in view.
 void TEdit::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
