@@ -425,6 +425,8 @@ void ControlsTest::keysAreBoundAsInQtsLineEdit_data()
         {"up", Qt::Key_Up, none, "", Action::None},
         {"f2", Qt::Key_F2, none, "", Action::None},
         {"tab", Qt::Key_Tab, ctrl, "", Action::None},
+        {"shift alone", Qt::Key_Shift, shift, "", Action::None},
+        {"ctrl alone", Qt::Key_Control, ctrl, "", Action::None},
         {"direction left to right", Qt::Key_Direction_L, none, "", Action::LeftToRight},
         {"direction right to left", Qt::Key_Direction_R, none, "", Action::RightToLeft},
     };

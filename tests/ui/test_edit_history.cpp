@@ -91,6 +91,12 @@ Step select(const char *name, int from, int to)
     });
 }
 
+// A selection made by the program, with no move of the caret before it.
+Step selectOnly(const char *name, int start, int length)
+{
+    return makeStep(name, [start, length](auto &edit) { edit.setSelection(start, length); });
+}
+
 Step caretAt(const char *name, int position)
 {
     return makeStep(name, [position](auto &edit) { edit.setCursorPosition(position); });
@@ -263,6 +269,11 @@ void EditHistoryTest::stepsEndAsInQtsLineEdit_data()
         << std::vector<Step>{type("a"), backspace(), undo(), type("/"), undo(), undo()};
     QTest::newRow("typing after an undo past a move starts a step")
         << std::vector<Step>{type("a"), press("left", Qt::Key_Left), type("b"), undo(), type("c"), undo(), undo()};
+    QTest::newRow("typing after an undone selection's removal starts a step") << std::vector<Step>{
+        type("a"), selectOnly("select", end, 1), type("b"), undo(), press("right", Qt::Key_Right), type("c"), undo()};
+    QTest::newRow("typing after an undo past a move made before it starts a step")
+        << std::vector<Step>{type("."), backspace(), type("/"), press("home", Qt::Key_Home), undo(), undo(),
+               press("end", Qt::Key_End), type("a"), undo()};
     QTest::newRow("typing after a redo") << std::vector<Step>{
         type("a"), backspace(), undo(), undo(), redo(), type("b"), undo(), undo()};
     QTest::newRow("an input method's replacement, undone") << std::vector<Step>{

@@ -1,7 +1,12 @@
 #include "edithistory.h"
 
+// After an undo or a redo an edit starts a step where a move or a paste came
+// before it, or where the step it would follow on from ended apart from the
+// next: undo and redo alone end no step.
 void EditHistory::record(Kind kind, const Edit &edit, Selection before, Selection after)
 {
+    if (done_ < steps_.size() && steps_[done_].separate)
+        separated_ = true;
     steps_.erase(steps_.begin() + qsizetype(done_), steps_.end());
     if (joins(kind, edit)) {
         Step &last = steps_.back();
@@ -10,7 +15,9 @@ void EditHistory::record(Kind kind, const Edit &edit, Selection before, Selectio
         last.runs = kind;
         last.after = after;
     } else {
-        steps_.push_back({kind, runsOf(kind, edit), separated_, {edit}, before, after});
+        // The removal of a selection and a paste always begin apart.
+        const bool separate = separated_ || kind == Kind::Replacement || kind == Kind::Paste;
+        steps_.push_back({kind, runsOf(kind, edit), separate, {edit}, before, after});
     }
     done_ = steps_.size();
     separated_ = kind == Kind::Paste;
@@ -68,21 +75,9 @@ void EditHistory::clear()
 {
     steps_.clear();
     done_ = 0;
-    separated_ = separatedAtEnd_ = true;
+    separated_ = true;
 }
 
-const EditHistory::Step &EditHistory::undo()
-{
-    if (done_ == steps_.size())
-        separatedAtEnd_ = separated_;
-    const Step &step = steps_[--done_];
-    separated_ = step.separate;
-    return step;
-}
+const EditHistory::Step &EditHistory::undo() { return steps_[--done_]; }
 
-const EditHistory::Step &EditHistory::redo()
-{
-    const Step &step = steps_[done_++];
-    separated_ = done_ < steps_.size() ? steps_[done_].separate : separatedAtEnd_;
-    return step;
-}
+const EditHistory::Step &EditHistory::redo() { return steps_[done_++]; }

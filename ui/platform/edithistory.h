@@ -11,8 +11,9 @@
 // that the typing, backspaces or deletes right after it join; a paste is a
 // step of its own, whatever its length; any move of the caret and Select All
 // end a step. Undo and redo end no step: an edit after an undo joins the step
-// before the undone one unless a move or a paste stood between them. Each
-// step keeps the text it removed and inserted, not a record per character.
+// before the undone one unless a move or a paste came between, or the undone
+// step began apart from it. Each step keeps the text it removed and
+// inserted, not a record per character.
 class EditHistory {
 public:
     enum class Kind { Typing, Backspace, Delete, Replacement, Paste };
@@ -56,7 +57,6 @@ private:
 
     std::vector<Step> steps_;
     size_t done_ = 0;
+    // Whether the next edit starts a step of its own, as after a move.
     bool separated_ = true;
-    // Whether the next edit was to start a step when the last was undone.
-    bool separatedAtEnd_ = true;
 };

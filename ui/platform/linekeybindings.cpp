@@ -84,6 +84,22 @@ bool modifiersMatch(Modifiers wanted, Qt::KeyboardModifiers modifiers)
     return false;
 }
 
+// A modifier pressed alone is bound to nothing; it is told apart at once,
+// as a bare Shift or Ctrl comes often.
+bool isBareModifier(const QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 std::span<const Binding> table() { return bindings; }
@@ -101,6 +117,8 @@ bool matches(const Binding &binding, const QKeyEvent *event)
 
 Action actionFor(const QKeyEvent *event)
 {
+    if (isBareModifier(event))
+        return Action::None;
     for (const Binding &binding : bindings)
         if (binding.action != Action::None && matches(binding, event))
             return binding.action;
@@ -111,6 +129,8 @@ Action actionFor(const QKeyEvent *event)
 // that a binding lets through only while editable, then.
 bool overridesShortcuts(const QKeyEvent *event, bool readOnly)
 {
+    if (isBareModifier(event))
+        return false;
     bool whenEditable = false;
     for (const Binding &binding : bindings) {
         if (binding.override == Override::Never || !matches(binding, event))
