@@ -1,5 +1,6 @@
 // The platform layer's own controls against the Qt widgets they stand in
 // for, on Qt's offscreen platform.
+#include "linekeybindings.h"
 #include "linelayout.h"
 #include "tedit.h"
 #include "tform.h"
@@ -302,13 +303,52 @@ struct TextEdit {
 
 } // namespace
 
+// Whether a key goes before the window's shortcuts, and whether the edit
+// takes it, editable and read-only.
+struct KeyAnswer {
+    bool overrides = false, taken = false, overridesReadOnly = false, takenReadOnly = false;
+    bool operator==(const KeyAnswer &) const = default;
+};
+
+template <typename Edit>
+KeyAnswer answerTo(Qt::Key key, Qt::KeyboardModifiers modifiers, const QString &text)
+{
+    KeyAnswer answer;
+    for (const bool readOnly : {false, true}) {
+        Edit edit;
+        edit.setText(QStringLiteral("ab cd"));
+        edit.setCursorPosition(2);
+        edit.setReadOnly(readOnly);
+        QKeyEvent shortcut(QEvent::ShortcutOverride, key, modifiers, text);
+        shortcut.ignore();
+        QApplication::sendEvent(&edit, &shortcut);
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(&edit, &press);
+        (readOnly ? answer.overridesReadOnly : answer.overrides) = shortcut.isAccepted();
+        (readOnly ? answer.takenReadOnly : answer.taken) = press.isAccepted();
+    }
+    return answer;
+}
+
+QString describe(const KeyAnswer &answer)
+{
+    return QStringLiteral("overrides %1, taken %2; read-only: overrides %3, taken %4")
+        .arg(answer.overrides)
+        .arg(answer.taken)
+        .arg(answer.overridesReadOnly)
+        .arg(answer.takenReadOnly);
+}
+
 Q_DECLARE_METATYPE(TextEdit)
+Q_DECLARE_METATYPE(LineKeyBindings::Action)
 
 class ControlsTest : public QObject {
     Q_OBJECT
 
 private slots:
     void initTestCase();
+    void keysAreBoundAsInQtsLineEdit_data();
+    void keysAreBoundAsInQtsLineEdit();
     void editPaintsAsQtsLineEdit_data();
     void editPaintsAsQtsLineEdit();
     void editPaintsAsQtsLineEditAcrossFocus_data();
@@ -328,6 +368,84 @@ private slots:
 
 // A caret that does not blink is in every picture of a focused edit.
 void ControlsTest::initTestCase() { QApplication::setCursorFlashTime(0); }
+
+// Each key's action from the edit's table of keys, and, against Qt's line
+// edit, whether it goes before the window's shortcuts and whether the edit
+// takes it. Qt's offscreen platform binds the keys as Windows does.
+void ControlsTest::keysAreBoundAsInQtsLineEdit_data()
+{
+    using Action = LineKeyBindings::Action;
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Action>("action");
+    const Qt::KeyboardModifiers none = Qt::NoModifier, ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier,
+                                keypad = Qt::KeypadModifier;
+    const struct {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char *text;
+        Action action;
+    } rows[] = {
+        {"ctrl+z", Qt::Key_Z, ctrl, "\x1a", Action::Undo},
+        {"ctrl+y", Qt::Key_Y, ctrl, "\x19", Action::Redo},
+        {"ctrl+a", Qt::Key_A, ctrl, "\x01", Action::SelectAll},
+        {"ctrl+c", Qt::Key_C, ctrl, "\x03", Action::Copy},
+        {"ctrl+insert", Qt::Key_Insert, ctrl, "", Action::Copy},
+        {"ctrl+v", Qt::Key_V, ctrl, "\x16", Action::Paste},
+        {"shift+insert", Qt::Key_Insert, shift, "", Action::Paste},
+        {"ctrl+x", Qt::Key_X, ctrl, "\x18", Action::Cut},
+        {"shift+delete", Qt::Key_Delete, shift, "", Action::Cut},
+        {"home", Qt::Key_Home, none, "", Action::MoveToStart},
+        {"end", Qt::Key_End, none, "", Action::MoveToEnd},
+        {"shift+home", Qt::Key_Home, shift, "", Action::SelectToStart},
+        {"shift+end", Qt::Key_End, shift, "", Action::SelectToEnd},
+        {"right", Qt::Key_Right, none, "", Action::MoveToNextChar},
+        {"keypad right", Qt::Key_Right, keypad, "", Action::MoveToNextChar},
+        {"shift+right", Qt::Key_Right, shift, "", Action::SelectNextChar},
+        {"left", Qt::Key_Left, none, "", Action::MoveToPreviousChar},
+        {"shift+left", Qt::Key_Left, shift, "", Action::SelectPreviousChar},
+        {"ctrl+right", Qt::Key_Right, ctrl, "", Action::MoveToNextWord},
+        {"ctrl+left", Qt::Key_Left, ctrl, "", Action::MoveToPreviousWord},
+        {"ctrl+shift+right", Qt::Key_Right, ctrl | shift, "", Action::SelectNextWord},
+        {"ctrl+shift+left", Qt::Key_Left, ctrl | shift, "", Action::SelectPreviousWord},
+        {"delete", Qt::Key_Delete, none, "\x7f", Action::Delete},
+        {"ctrl+delete", Qt::Key_Delete, ctrl, "", Action::DeleteEndOfWord},
+        {"ctrl+backspace", Qt::Key_Backspace, ctrl, "", Action::DeleteStartOfWord},
+        {"backspace", Qt::Key_Backspace, none, "\b", Action::Backspace},
+        {"shift+backspace", Qt::Key_Backspace, shift, "", Action::Backspace},
+        {"ctrl+home", Qt::Key_Home, ctrl, "", Action::None},
+        {"ctrl+shift+end", Qt::Key_End, ctrl | shift, "", Action::None},
+        {"a", Qt::Key_A, none, "a", Action::None},
+        {"shift+a", Qt::Key_A, shift, "A", Action::None},
+        {"space", Qt::Key_Space, none, " ", Action::None},
+        {"ctrl+b", Qt::Key_B, ctrl, "\x02", Action::None},
+        {"escape", Qt::Key_Escape, none, "\x1b", Action::None},
+        {"up", Qt::Key_Up, none, "", Action::None},
+        {"f2", Qt::Key_F2, none, "", Action::None},
+        {"tab", Qt::Key_Tab, ctrl, "", Action::None},
+        {"shift alone", Qt::Key_Shift, shift, "", Action::None},
+        {"ctrl alone", Qt::Key_Control, ctrl, "", Action::None},
+        {"direction left to right", Qt::Key_Direction_L, none, "", Action::LeftToRight},
+        {"direction right to left", Qt::Key_Direction_R, none, "", Action::RightToLeft},
+    };
+    for (const auto &row : rows)
+        QTest::newRow(row.name) << int(row.key) << row.modifiers << QString::fromLatin1(row.text) << row.action;
+}
+
+void ControlsTest::keysAreBoundAsInQtsLineEdit()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, text);
+    QFETCH(LineKeyBindings::Action, action);
+    const QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QCOMPARE(LineKeyBindings::actionFor(&press), action);
+    const KeyAnswer ours = answerTo<TEdit>(Qt::Key(key), modifiers, text),
+                    qt = answerTo<QLineEdit>(Qt::Key(key), modifiers, text);
+    QVERIFY2(ours == qt, qPrintable(describe(ours) + QStringLiteral(", where Qt's line edit ") + describe(qt)));
+}
 
 void ControlsTest::editPaintsAsQtsLineEdit_data()
 {

@@ -91,6 +91,12 @@ Step select(const char *name, int from, int to)
     });
 }
 
+// A selection made by the program, with no move of the caret before it.
+Step selectOnly(const char *name, int start, int length)
+{
+    return makeStep(name, [start, length](auto &edit) { edit.setSelection(start, length); });
+}
+
 Step caretAt(const char *name, int position)
 {
     return makeStep(name, [position](auto &edit) { edit.setCursorPosition(position); });
@@ -99,6 +105,22 @@ Step caretAt(const char *name, int position)
 Step setByProgram(const char *text)
 {
     return makeStep(text, [text](auto &edit) { edit.setText(QLatin1String(text)); });
+}
+
+Step insert(const char *text)
+{
+    return makeStep(text, [text](auto &edit) { edit.insert(QString::fromUtf8(text)); });
+}
+
+// An input method's event: a commit, put in place of the characters from
+// start (relative to the caret) on, length of them.
+Step inputMethod(const char *name, const QString &commit, int start = 0, int length = 0)
+{
+    return makeStep(name, [commit, start, length](auto &edit) {
+        QInputMethodEvent event;
+        event.setCommitString(commit, start, length);
+        QApplication::sendEvent(&edit, &event);
+    });
 }
 
 Step maxLength(const char *name, int length)
@@ -230,6 +252,36 @@ void EditHistoryTest::stepsEndAsInQtsLineEdit_data()
         fromMenu("&Undo")};
     QTest::newRow("a text set by the program ends the history")
         << std::vector<Step>{paste("paste", longText), setByProgram("other"), undo(), redo()};
+    QTest::newRow("backspaces in a row, undone")
+        << std::vector<Step>{type("abc"), backspace(), backspace(), backspace(), undo(), redo(), undo()};
+    QTest::newRow("deletes in a row, undone") << std::vector<Step>{caretAt("caret", 7), press("delete", Qt::Key_Delete),
+        press("delete", Qt::Key_Delete), press("delete", Qt::Key_Delete), undo(), redo(), undo()};
+    QTest::newRow("select all ends the step") << std::vector<Step>{type("."),
+        key("select all", QKeySequence::SelectAll), press("right", Qt::Key_Right), insert("#"), undo(), undo()};
+    QTest::newRow("an input-method event with nothing in it keeps the selection")
+        << std::vector<Step>{inputMethod("commit", QStringLiteral("/")),
+               press("shift+ctrl+left", Qt::Key_Left, shift | ctrl), inputMethod("nothing", {})};
+    QTest::newRow("a backspace after a selection's removal joins its step") << std::vector<Step>{type("ab"),
+        press("shift+left", Qt::Key_Left, shift), press("delete", Qt::Key_Delete), backspace(), undo(), undo()};
+    QTest::newRow("typing after a selection's removal joins its step") << std::vector<Step>{type("ab"),
+        press("shift+left", Qt::Key_Left, shift), backspace(), type("cd"), backspace(), undo(), undo(), undo()};
+    QTest::newRow("typing after an undo joins the step before the undone one")
+        << std::vector<Step>{type("a"), backspace(), undo(), type("/"), undo(), undo()};
+    QTest::newRow("typing after an undo past a move starts a step")
+        << std::vector<Step>{type("a"), press("left", Qt::Key_Left), type("b"), undo(), type("c"), undo(), undo()};
+    QTest::newRow("typing after an undone selection's removal starts a step") << std::vector<Step>{
+        type("a"), selectOnly("select", end, 1), type("b"), undo(), press("right", Qt::Key_Right), type("c"), undo()};
+    QTest::newRow("typing after an undo past a move made before it starts a step")
+        << std::vector<Step>{type("."), backspace(), type("/"), press("home", Qt::Key_Home), undo(), undo(),
+               press("end", Qt::Key_End), type("a"), undo()};
+    QTest::newRow("typing after a redo") << std::vector<Step>{
+        type("a"), backspace(), undo(), undo(), redo(), type("b"), undo(), undo()};
+    QTest::newRow("an input method's replacement, undone") << std::vector<Step>{
+        inputMethod("commit", QStringLiteral("\u00e9")), inputMethod("replace", {}, -1, 1), undo(), undo()};
+    QTest::newRow("an input method's replacement with a commit, undone")
+        << std::vector<Step>{type("abc"), inputMethod("replace", QStringLiteral("xy"), -2, 1), undo(), undo()};
+    QTest::newRow("a maximum length set ends the history and selection")
+        << std::vector<Step>{type("ab"), select("select", 3, 5), maxLength("limit", 100), undo(), type("c"), undo()};
     QTest::newRow("a long paste beyond the maximum length")
         << std::vector<Step>{maxLength("limit", 40000), paste("paste", longText), undo(), redo()};
 }

@@ -1,13 +1,18 @@
 #pragma once
 
-#include <QAccessible>
+class QAccessibleInterface;
+class QObject;
+class QString;
 
-// Installs a factory of accessible interfaces once, when the first control
-// that needs it is made; Qt asks the factories newest first, so that one
-// installed here speaks for its controls before Qt's own.
-template <QAccessible::InterfaceFactory factory>
-void installAccessibleFactoryOnce()
-{
-    static const bool installed = (QAccessible::installFactory(factory), true);
-    Q_UNUSED(installed);
-}
+// The accessible interfaces of the platform layer's own controls, for Qt to
+// ask before its own (Qt asks the factories newest first). The application
+// object installs it once; no control knows its accessible interface, so
+// that the interface may know the control without the two making each other.
+namespace AccessibleFactory {
+
+QAccessibleInterface *create(const QString &className, QObject *object);
+
+// Installs the factory with Qt; the application object calls it once.
+void install();
+
+} // namespace AccessibleFactory

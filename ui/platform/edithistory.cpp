@@ -1,22 +1,36 @@
 #include "edithistory.h"
 
+// After an undo or a redo an edit starts a step where a move or a paste came
+// before it, or where the step it would follow on from ended apart from the
+// next: undo and redo alone end no step.
 void EditHistory::record(Kind kind, const Edit &edit, Selection before, Selection after)
 {
+    if (done_ < steps_.size() && steps_[done_].separate)
+        separated_ = true;
     steps_.erase(steps_.begin() + qsizetype(done_), steps_.end());
     if (joins(kind, edit)) {
         Step &last = steps_.back();
         if (!extends(last.edits.back(), edit))
             last.edits.push_back(edit);
+        last.runs = kind;
         last.after = after;
     } else {
-        steps_.push_back({kind, {edit}, before, after});
-        done_ = steps_.size();
+        // The removal of a selection and a paste always begin apart.
+        const bool separate = separated_ || kind == Kind::Replacement || kind == Kind::Paste;
+        steps_.push_back({kind, runsOf(kind, edit), separate, {edit}, before, after});
     }
+    done_ = steps_.size();
     separated_ = kind == Kind::Paste;
 }
 
-// Typing goes on the step it continues, or on the removal of the selection it
-// replaced; backspaces and deletes go on a run of their own kind.
+// Typing over a selection is a run of typing already.
+EditHistory::Kind EditHistory::runsOf(Kind kind, const Edit &edit)
+{
+    return kind == Kind::Replacement && !edit.inserted.isEmpty() ? Kind::Typing : kind;
+}
+
+// Typing, backspaces and deletes go on a run of their own kind, or on the
+// removal of a selection that nothing has followed yet.
 bool EditHistory::joins(Kind kind, const Edit &edit) const
 {
     if (separated_ || steps_.empty())
@@ -24,15 +38,19 @@ bool EditHistory::joins(Kind kind, const Edit &edit) const
     const Step &last = steps_.back();
     switch (kind) {
     case Kind::Typing:
-        return (last.kind == Kind::Typing || last.kind == Kind::Replacement) && edit.removed.isEmpty();
+        if (!edit.removed.isEmpty())
+            return false;
+        break;
     case Kind::Backspace:
     case Kind::Delete:
-        return last.kind == kind && edit.inserted.isEmpty();
+        if (!edit.inserted.isEmpty())
+            return false;
+        break;
     case Kind::Replacement:
     case Kind::Paste:
         return false;
     }
-    return false;
+    return last.kind != Kind::Paste && (last.runs == kind || last.runs == Kind::Replacement);
 }
 
 // Folds a character typed, deleted or backspaced into the edit it continues.
@@ -60,14 +78,6 @@ void EditHistory::clear()
     separated_ = true;
 }
 
-const EditHistory::Step &EditHistory::undo()
-{
-    separated_ = true;
-    return steps_[--done_];
-}
+const EditHistory::Step &EditHistory::undo() { return steps_[--done_]; }
 
-const EditHistory::Step &EditHistory::redo()
-{
-    separated_ = true;
-    return steps_[done_++];
-}
+const EditHistory::Step &EditHistory::redo() { return steps_[done_++]; }

@@ -5,11 +5,15 @@
 #include <vector>
 
 // The undo and redo steps of a single-line edit, grouped as Qt's line edit
-// groups them: characters typed one after another are one step, as are
-// backspaces or deletes in a row; typing over a selection joins the
-// selection's removal; a paste is a step of its own, whatever its length,
-// and any move of the caret ends a step. Each step keeps the text it removed
-// and inserted, not a record per character.
+// groups them (as `QWidgetLineControl::addCommand` and `internalUndo` do in
+// qtbase 6.4): characters typed one after another are one step, as are
+// backspaces or deletes in a row; the removal of a selection starts a step
+// that the typing, backspaces or deletes right after it join; a paste is a
+// step of its own, whatever its length; any move of the caret and Select All
+// end a step. Undo and redo end no step: an edit after an undo joins the step
+// before the undone one unless a move or a paste came between, or the undone
+// step began apart from it. Each step keeps the text it removed and
+// inserted, not a record per character.
 class EditHistory {
 public:
     enum class Kind { Typing, Backspace, Delete, Replacement, Paste };
@@ -25,6 +29,11 @@ public:
     };
     struct Step {
         Kind kind;
+        // The kind of the edits that follow on in the step: Replacement
+        // while a selection's removal has had none yet.
+        Kind runs;
+        // Whether the step began apart from the one before it.
+        bool separate;
         std::vector<Edit> edits;
         Selection before, after;
     };
@@ -43,9 +52,11 @@ public:
 
 private:
     bool joins(Kind kind, const Edit &edit) const;
+    static Kind runsOf(Kind kind, const Edit &edit);
     static bool extends(Edit &last, const Edit &edit);
 
     std::vector<Step> steps_;
     size_t done_ = 0;
+    // Whether the next edit starts a step of its own, as after a move.
     bool separated_ = true;
 };

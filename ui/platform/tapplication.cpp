@@ -1,5 +1,7 @@
 #include "tapplication.h"
 
+#include "accessiblefactory.h"
+
 #include <QMessageBox>
 
 TApplication::TApplication(int &argc, char **argv)
@@ -7,6 +9,7 @@ TApplication::TApplication(int &argc, char **argv)
 {
     // Only the main form's close ends the program, never a hidden last window.
     setQuitOnLastWindowClosed(false);
+    AccessibleFactory::install();
 }
 
 TApplication::~TApplication() { destroyForms(); }

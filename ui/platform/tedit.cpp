@@ -1,7 +1,8 @@
 #include "tedit.h"
 
-#include "accessiblefactory.h"
-#include "teditaccessible.h"
+#include "inkheight.h"
+#include "linecontrol.h"
+#include "linekeybindings.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -28,15 +29,8 @@ namespace {
 constexpr int verticalMargin = 1;
 constexpr int horizontalMargin = 2;
 
-QAccessibleInterface *editAccessible(const QString &className, QObject *object)
-{
-    if (className == QLatin1String("TEdit"))
-        return new TEditAccessible(static_cast<TEdit *>(object));
-    return nullptr;
-}
-
-// Where the text line sits vertically in the contents, as Qt's line edit
-// places it.
+// Where the text line sits vertically in the contents, as
+// `QLineEdit::paintEvent` places it in qtbase 6.4.
 int verticalScroll(const QRect &contents, int height, Qt::Alignment alignment)
 {
     switch (alignment & Qt::AlignVertical_Mask) {
@@ -50,7 +44,8 @@ int verticalScroll(const QRect &contents, int height, Qt::Alignment alignment)
 }
 
 // How far the text is scrolled left: aligned when it fits, otherwise moved
-// only as far as keeps the caret in view.
+// only as far as keeps the caret in view, as `QLineEdit::paintEvent` scrolls
+// it in qtbase 6.4.
 qreal horizontalScroll(qreal scroll, qreal caretX, qreal textWidth, int lineWidth, Qt::Alignment alignment)
 {
     if (textWidth <= lineWidth) {
@@ -72,6 +67,8 @@ qreal horizontalScroll(qreal scroll, qreal caretX, qreal textWidth, int lineWidt
     return std::max<qreal>(0, scroll);
 }
 
+// A menu label with its shortcut, as `QLineEdit::createStandardContextMenu`
+// writes it in qtbase 6.4.
 QString withShortcut(const QString &label, QKeySequence::StandardKey key)
 {
     const QString shortcut = QKeySequence(key).toString(QKeySequence::NativeText);
@@ -100,9 +97,11 @@ bool isSelectionPaste(const QKeyEvent *event)
 
 TEdit::TEdit(QWidget *parent)
     : QWidget(parent)
+    , control_(std::make_unique<TLineControl>())
+    , inkHeight_(std::make_unique<InkHeight>())
 {
-    installAccessibleFactoryOnce<editAccessible>();
-    layout_.setFont(font());
+    control_->setListener([this](const TLineChange &change) { textReplaced(change); });
+    control_->layout().setFont(font());
     setCursor(Qt::IBeamCursor);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
@@ -115,57 +114,53 @@ TEdit::TEdit(QWidget *parent)
     direction_ = textDirection();
 }
 
+TEdit::~TEdit() = default;
+
 // ---- properties
+
+QString TEdit::text() const { return control_->text(); }
+
+int TEdit::maxLength() const { return control_->maxLength(); }
+
+bool TEdit::isReadOnly() const { return control_->isReadOnly(); }
+
+int TEdit::cursorPosition() const { return control_->cursor(); }
+
+bool TEdit::hasSelectedText() const { return control_->hasSelectedText(); }
+
+QString TEdit::selectedText() const { return control_->selectedText(); }
+
+int TEdit::selectionStart() const { return control_->selectionStart(); }
+
+int TEdit::selectionEnd() const { return control_->selectionEnd(); }
+
+int TEdit::selectionLength() const { return control_->selectionLength(); }
+
+bool TEdit::isUndoAvailable() const { return control_->isUndoAvailable(); }
+
+bool TEdit::isRedoAvailable() const { return control_->isRedoAvailable(); }
 
 void TEdit::setText(const QString &text)
 {
-    commitPreedit();
-    const Before was = before();
-    const QString old = text_;
-    history_.clear();
-    text_ = text.left(maxLength_);
-    layout_.reset();
-    inkHeight_.reset(text_);
-    cursor_ = anchor_ = int(text_.size());
+    const Before was = beginChange();
+    control_->setText(text);
     modified_ = false;
-    if (text_ != old) {
-        ++revision_;
-        notifyWholeText(old);
-    }
     finishChange(was, false);
-}
-
-// Tells assistive tools of a text put in place of another, as Qt's line edit
-// tells of it.
-void TEdit::notifyWholeText(const QString &old)
-{
-    if (old.isEmpty()) {
-        QAccessibleTextInsertEvent event(this, 0, text_);
-        event.setCursorPosition(cursor_);
-        QAccessible::updateAccessibility(&event);
-    } else if (text_.isEmpty()) {
-        QAccessibleTextRemoveEvent event(this, 0, old);
-        event.setCursorPosition(cursor_);
-        QAccessible::updateAccessibility(&event);
-    } else {
-        QAccessibleTextUpdateEvent event(this, 0, old, text_);
-        event.setCursorPosition(cursor_);
-        QAccessible::updateAccessibility(&event);
-    }
 }
 
 void TEdit::setMaxLength(int length)
 {
-    maxLength_ = std::max(0, length);
-    if (text_.size() > maxLength_)
-        setText(text_);
+    const Before was = before();
+    control_->setMaxLength(length);
+    modified_ = false;
+    finishChange(was, false);
 }
 
 void TEdit::setReadOnly(bool readOnly)
 {
-    if (readOnly_ == readOnly)
+    if (isReadOnly() == readOnly)
         return;
-    readOnly_ = readOnly;
+    control_->setReadOnly(readOnly);
     setAttribute(Qt::WA_InputMethodEnabled, !readOnly);
     if (hasFocus())
         restartBlinking();
@@ -188,191 +183,72 @@ void TEdit::setAlignment(Qt::Alignment alignment)
 
 void TEdit::setCursorPosition(int position)
 {
-    if (position <= text_.size())
-        moveCursor(std::max(0, position), false);
+    const Before was = beginChange();
+    control_->setCursorPosition(position);
+    finishChange(was, false);
 }
 
 int TEdit::cursorPositionAt(const QPoint &point) const { return xToPosition(point.x()); }
 
-QString TEdit::selectedText() const { return text_.mid(selectionStart(), selectionLength()); }
-
-int TEdit::selectionStart() const { return hasSelectedText() ? std::min(cursor_, anchor_) : -1; }
-
-int TEdit::selectionEnd() const { return hasSelectedText() ? std::max(cursor_, anchor_) : -1; }
-
-int TEdit::selectionLength() const { return std::abs(cursor_ - anchor_); }
-
 void TEdit::setSelection(int start, int length)
 {
-    commitPreedit();
-    if (start < 0 || start > text_.size())
-        return;
-    const Before was = before();
-    if (length > 0) {
-        anchor_ = start;
-        cursor_ = int(std::min<qsizetype>(qsizetype(start) + length, text_.size()));
-    } else if (length < 0) {
-        anchor_ = start;
-        cursor_ = std::max(start + length, 0);
-    } else {
-        cursor_ = anchor_ = start;
-    }
+    const Before was = beginChange();
+    control_->setSelection(start, length);
     finishChange(was, false);
 }
 
 void TEdit::selectAll()
 {
-    const Before was = before();
-    commitPreedit();
-    anchor_ = 0;
-    cursor_ = int(text_.size());
+    const Before was = beginChange();
+    control_->selectAll();
     finishChange(was, false);
 }
 
 void TEdit::deselect()
 {
     const Before was = before();
-    anchor_ = cursor_;
+    control_->deselect();
     finishChange(was, false);
 }
 
 void TEdit::moveCursor(int position, bool mark)
 {
-    commitPreedit();
-    if (position != cursor_)
-        history_.separate();
-    const Before was = before();
-    cursor_ = position;
-    if (!mark)
-        anchor_ = position;
+    const Before was = beginChange();
+    control_->moveCursor(position, mark);
     finishChange(was, false);
-}
-
-// Qt's line edit moves by words through its layout, and on a
-// right-to-left line the keys move the other way.
-void TEdit::moveWord(bool forward, bool mark)
-{
-    const int target = forward ? layout_.nextCursorPosition(cursor_, QTextLayout::SkipWords)
-                               : layout_.previousCursorPosition(cursor_, QTextLayout::SkipWords);
-    moveCursor(target, mark);
-}
-
-void TEdit::selectWordAt(int position)
-{
-    const int next = std::min(position + 1, int(text_.size()));
-    const int start = layout_.previousCursorPosition(next, QTextLayout::SkipWords);
-    moveCursor(start, false);
-    int end = layout_.nextCursorPosition(start, QTextLayout::SkipWords);
-    while (end > position && text_.at(end - 1).isSpace())
-        --end;
-    moveCursor(end, true);
-}
-
-void TEdit::restore(EditHistory::Selection selection)
-{
-    cursor_ = selection.cursor;
-    anchor_ = selection.anchor;
 }
 
 // ---- editing
 
-void TEdit::insert(const QString &text) { replaceSelection(text, EditHistory::Kind::Typing); }
-
-// Puts the text in place of the selection or at the caret, as much of it as
-// the maximum length leaves room for.
-void TEdit::replaceSelection(const QString &text, EditHistory::Kind kind)
+void TEdit::insert(const QString &text)
 {
     const Before was = before();
-    const int start = hasSelectedText() ? selectionStart() : cursor_;
-    const int removed = selectionLength();
-    const qsizetype room = std::max<qsizetype>(0, maxLength_ - (text_.size() - removed));
-    const QString kept = text.left(room);
-    if (removed > 0 || !kept.isEmpty())
-        replaceRange(start, start + removed, kept,
-            removed > 0 && kind == EditHistory::Kind::Typing ? EditHistory::Kind::Replacement : kind);
-    if (kept.size() < text.size())
+    const bool whole = control_->insert(text);
+    finishChange(was, true);
+    if (!whole)
         emit inputRejected();
-    finishChange(was, true);
-}
-
-void TEdit::removeRange(int from, int to, EditHistory::Kind kind)
-{
-    if (from >= to)
-        return;
-    const Before was = before();
-    replaceRange(from, to, {}, kind);
-    finishChange(was, true);
-}
-
-// Replaces the characters from..to with the text, as an edit of the kind, and
-// leaves the caret after it.
-void TEdit::replaceRange(int from, int to, const QString &inserted, EditHistory::Kind kind)
-{
-    const EditHistory::Selection selectionBefore = selection();
-    const EditHistory::Edit edit{from, text_.mid(from, to - from), inserted};
-    applyEdit(from, edit.removed, inserted);
-    cursor_ = anchor_ = from + int(inserted.size());
-    history_.record(kind, edit, selectionBefore, selection());
-}
-
-void TEdit::deleteSelection()
-{
-    if (hasSelectedText())
-        removeRange(selectionStart(), selectionEnd(), EditHistory::Kind::Replacement);
 }
 
 void TEdit::backspace()
 {
-    if (hasSelectedText()) {
-        deleteSelection();
-        return;
-    }
-    if (cursor_ == 0)
-        return;
-    int from = cursor_ - 1;
-    if (from > 0 && text_.at(from).isLowSurrogate() && text_.at(from - 1).isHighSurrogate())
-        --from;
-    removeRange(from, cursor_, EditHistory::Kind::Backspace);
+    const Before was = before();
+    control_->backspace();
+    finishChange(was, true);
 }
 
 void TEdit::del()
 {
-    if (hasSelectedText()) {
-        deleteSelection();
-        return;
-    }
-    removeRange(cursor_, layout_.nextCursorPosition(cursor_), EditHistory::Kind::Delete);
-}
-
-// Changes the text and tells the layout and assistive tools: the removed
-// text stood at the position.
-void TEdit::applyEdit(int position, const QString &removed, const QString &inserted)
-{
-    if (!removed.isEmpty()) {
-        inkHeight_.remove(removed);
-        QAccessibleTextRemoveEvent event(this, position, removed);
-        QAccessible::updateAccessibility(&event);
-    }
-    inkHeight_.add(inserted);
-    text_.replace(position, removed.size(), inserted);
-    ++revision_;
-    layout_.changed(position, int(removed.size()), int(inserted.size()));
-    if (!inserted.isEmpty()) {
-        QAccessibleTextInsertEvent event(this, position, inserted);
-        QAccessible::updateAccessibility(&event);
-    }
+    const Before was = before();
+    control_->del();
+    finishChange(was, true);
 }
 
 void TEdit::undo()
 {
     if (!isUndoAvailable())
         return;
-    commitPreedit();
-    const Before was = before();
-    const EditHistory::Step &step = history_.undo();
-    for (auto edit = step.edits.rbegin(); edit != step.edits.rend(); ++edit)
-        applyEdit(edit->position, edit->inserted, edit->removed);
-    restore(step.before);
+    const Before was = beginChange();
+    control_->undo();
     finishChange(was, true);
 }
 
@@ -380,18 +256,14 @@ void TEdit::redo()
 {
     if (!isRedoAvailable())
         return;
-    commitPreedit();
-    const Before was = before();
-    const EditHistory::Step &step = history_.redo();
-    for (const EditHistory::Edit &edit : step.edits)
-        applyEdit(edit.position, edit.removed, edit.inserted);
-    cursor_ = anchor_ = step.after.cursor;
+    const Before was = beginChange();
+    control_->redo();
     finishChange(was, true);
 }
 
 void TEdit::cut()
 {
-    if (readOnly_ || !hasSelectedText())
+    if (isReadOnly() || !hasSelectedText())
         return;
     copy();
     del();
@@ -407,36 +279,95 @@ void TEdit::copyTo(QClipboard::Mode mode) const
 
 void TEdit::paste() { pasteFrom(QClipboard::Clipboard); }
 
-// A paste is a step of its own, whatever comes before or after it.
 void TEdit::pasteFrom(QClipboard::Mode mode)
 {
-    if (readOnly_)
+    if (isReadOnly())
         return;
-    const QString pasted = QGuiApplication::clipboard()->text(mode);
-    if (pasted.isEmpty() && !hasSelectedText())
-        return;
-    history_.separate();
-    replaceSelection(pasted, EditHistory::Kind::Paste);
-    history_.separate();
+    const Before was = before();
+    const bool whole = control_->paste(QGuiApplication::clipboard()->text(mode));
+    finishChange(was, true);
+    if (!whole)
+        emit inputRejected();
 }
 
-// Emits what a change of text, caret or selection calls for, and repaints.
+// ---- telling of changes
+
+TEdit::Before TEdit::before() const
+{
+    return {control_->revision(), control_->cursor(), control_->anchor(), !control_->preedit().isEmpty()};
+}
+
+// Before a change that commits the input method's preedit text: the commit,
+// which the input method may send as an event of its own, is told apart.
+TEdit::Before TEdit::beginChange()
+{
+    control_->commitPreedit();
+    return before();
+}
+
+// Follows an edit of the text with its ink and tells assistive tools of it,
+// as `QWidgetLineControl::internalInsert` and `internalDelete` do in
+// qtbase 6.4.
+void TEdit::textReplaced(const TLineChange &change)
+{
+    if (change.whole) {
+        inkHeight_->reset(change.inserted);
+        notifyWholeText(change.removed);
+        return;
+    }
+    if (!change.removed.isEmpty()) {
+        inkHeight_->remove(change.removed);
+        QAccessibleTextRemoveEvent event(this, change.position, change.removed);
+        QAccessible::updateAccessibility(&event);
+    }
+    if (!change.inserted.isEmpty()) {
+        inkHeight_->add(change.inserted);
+        QAccessibleTextInsertEvent event(this, change.position, change.inserted);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+// Tells assistive tools of a text put in place of another, as
+// `QWidgetLineControl::internalSetText` does in qtbase 6.4.
+void TEdit::notifyWholeText(const QString &old)
+{
+    const QString &text = control_->text();
+    if (old.isEmpty()) {
+        QAccessibleTextInsertEvent event(this, 0, text);
+        event.setCursorPosition(control_->cursor());
+        QAccessible::updateAccessibility(&event);
+    } else if (text.isEmpty()) {
+        QAccessibleTextRemoveEvent event(this, 0, old);
+        event.setCursorPosition(control_->cursor());
+        QAccessible::updateAccessibility(&event);
+    } else {
+        QAccessibleTextUpdateEvent event(this, 0, old, text);
+        event.setCursorPosition(control_->cursor());
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+// Emits what a change of text, caret or selection calls for, and repaints,
+// as `QWidgetLineControl::finishChange` does in qtbase 6.4.
 void TEdit::finishChange(const Before &before, bool edited)
 {
-    if (before.revision != revision_) {
+    if (before.preediting || !control_->preedit().isEmpty())
+        textHeight_ = -1;
+    if (before.revision != control_->revision()) {
         direction_ = textDirection();
-        layout_.setDirection(direction_);
+        control_->layout().setDirection(direction_);
         textHeight_ = -1;
         if (edited) {
             modified_ = true;
             edited_ = true;
-            emit textEdited(text_);
+            emit textEdited(text());
         }
-        emit this->textChanged(text_);
+        emit textChanged(text());
     }
     const bool selectionWas = before.cursor != before.anchor;
     if (selectionWas != hasSelectedText() ||
-        (hasSelectedText() && (std::minmax(before.cursor, before.anchor) != std::minmax(cursor_, anchor_))))
+        (hasSelectedText() &&
+            (std::minmax(before.cursor, before.anchor) != std::minmax(control_->cursor(), control_->anchor()))))
         notifySelection();
     notifyCursor(before);
     update();
@@ -445,7 +376,7 @@ void TEdit::finishChange(const Before &before, bool edited)
 
 void TEdit::notifySelection()
 {
-    if (preedit_.isEmpty()) {
+    if (control_->preedit().isEmpty()) {
         QStyleOptionFrame option;
         initStyleOption(&option);
         setCaretVisible(
@@ -453,92 +384,39 @@ void TEdit::notifySelection()
     }
     emit selectionChanged();
     QAccessibleTextSelectionEvent event(this, selectionStart(), selectionEnd());
-    event.setCursorPosition(cursor_);
+    event.setCursorPosition(control_->cursor());
     QAccessible::updateAccessibility(&event);
 }
 
 void TEdit::notifyCursor(const Before &before)
 {
-    if (cursor_ == before.cursor)
+    const int cursor = control_->cursor();
+    if (cursor == before.cursor)
         return;
-    emit cursorPositionChanged(before.cursor, cursor_);
+    emit cursorPositionChanged(before.cursor, cursor);
     if (!hasSelectedText()) {
-        QAccessibleTextCursorEvent event(this, cursor_);
+        QAccessibleTextCursorEvent event(this, cursor);
         QAccessible::updateAccessibility(&event);
     }
 }
 
 // ---- input method
 
-void TEdit::setPreedit(const QString &text, const QList<QTextLayout::FormatRange> &formats)
-{
-    preedit_ = text;
-    layout_.setPreedit(cursor_, text, formats);
-    textHeight_ = -1;
-}
-
-void TEdit::commitPreedit()
-{
-    if (preedit_.isEmpty())
-        return;
-    QGuiApplication::inputMethod()->commit();
-    if (preedit_.isEmpty())
-        return;
-    preeditCursor_ = 0;
-    setPreedit({}, {});
-    update();
-}
-
+// As `QLineEdit::inputMethodEvent` in qtbase 6.4.
 void TEdit::inputMethodEvent(QInputMethodEvent *event)
 {
-    if (readOnly_) {
+    if (isReadOnly()) {
         event->ignore();
         return;
     }
-    const QString commit = event->commitString();
-    const bool input = !commit.isEmpty() || event->preeditString() != preedit_ || event->replacementLength() > 0;
-    if (input && hasSelectedText())
-        deleteSelection();
-    int caretAfter = cursor_;
-    if (event->replacementStart() <= 0)
-        caretAfter += int(commit.size()) - std::min(-event->replacementStart(), event->replacementLength());
-    const int replaced = std::max(0, cursor_ + event->replacementStart());
-    if (event->replacementLength() > 0) {
-        anchor_ = replaced;
-        cursor_ = std::min(int(text_.size()), replaced + event->replacementLength());
-        deleteSelection();
-    } else {
-        cursor_ = anchor_ = std::min(replaced, int(text_.size()));
-    }
-    // A commit tells of its own change; the rest is told at the end.
-    Before was = before();
-    if (!commit.isEmpty()) {
-        insert(commit);
-        was = before();
-    } else {
-        cursor_ = anchor_ = std::clamp(caretAfter, 0, int(text_.size()));
-    }
-
-    preeditCursor_ = int(event->preeditString().size());
-    hideCaret_ = false;
-    QList<QTextLayout::FormatRange> formats;
-    for (const QInputMethodEvent::Attribute &attribute : event->attributes()) {
-        if (attribute.type == QInputMethodEvent::Selection) {
-            cursor_ = std::clamp(attribute.start + attribute.length, 0, int(text_.size()));
-            anchor_ = attribute.length ? std::clamp(attribute.start, 0, int(text_.size())) : cursor_;
-        } else if (attribute.type == QInputMethodEvent::Cursor) {
-            preeditCursor_ = attribute.start;
-            hideCaret_ = !attribute.length;
-        } else if (attribute.type == QInputMethodEvent::TextFormat) {
-            const QTextCharFormat format = qvariant_cast<QTextFormat>(attribute.value).toCharFormat();
-            if (format.isValid())
-                formats.append({attribute.start + cursor_, attribute.length, format});
-        }
-    }
-    setPreedit(event->preeditString(), formats);
-    finishChange(was, false);
+    const Before was = before();
+    const bool whole = control_->processInputMethodEvent(*event);
+    finishChange(was, true);
+    if (!whole)
+        emit inputRejected();
 }
 
+// As `QLineEdit::inputMethodQuery` in qtbase 6.4.
 QVariant TEdit::inputMethodQuery(Qt::InputMethodQuery query) const
 {
     switch (query) {
@@ -547,15 +425,15 @@ QVariant TEdit::inputMethodQuery(Qt::InputMethodQuery query) const
     case Qt::ImFont:
         return font();
     case Qt::ImCursorPosition:
-        return cursor_;
+        return control_->cursor();
     case Qt::ImSurroundingText:
-        return text_;
+        return control_->text();
     case Qt::ImCurrentSelection:
         return selectedText();
     case Qt::ImMaximumTextLength:
-        return maxLength_;
+        return maxLength();
     case Qt::ImAnchorPosition:
-        return anchor_;
+        return control_->anchor();
     default:
         return QWidget::inputMethodQuery(query);
     }
@@ -563,18 +441,19 @@ QVariant TEdit::inputMethodQuery(Qt::InputMethodQuery query) const
 
 // ---- keys
 
+// As `QLineEdit::event` in qtbase 6.4.
 bool TEdit::event(QEvent *event)
 {
     switch (event->type()) {
     case QEvent::ShortcutOverride:
-        if (handleShortcutOverride(static_cast<QKeyEvent *>(event)))
+        if (overridesShortcut(static_cast<QKeyEvent *>(event)))
             event->accept();
         break;
     case QEvent::KeyRelease:
         restartBlinking();
         break;
     case QEvent::ContextMenu:
-        if (!preedit_.isEmpty())
+        if (!control_->preedit().isEmpty())
             return true;
         break;
     case QEvent::WindowActivate:
@@ -591,7 +470,7 @@ bool TEdit::event(QEvent *event)
     case QEvent::Show:
         if (hasFocus()) {
             restartBlinking();
-            if (!hasSelectedText() && preedit_.isEmpty())
+            if (!hasSelectedText() && control_->preedit().isEmpty())
                 setCaretVisible(true);
         }
         break;
@@ -601,38 +480,15 @@ bool TEdit::event(QEvent *event)
     return QWidget::event(event);
 }
 
-// The keys the edit takes before any shortcut of the window.
-bool TEdit::handleShortcutOverride(QKeyEvent *event) const
+// As `QWidgetLineControl::processShortcutOverrideEvent` in qtbase 6.4.
+bool TEdit::overridesShortcut(const QKeyEvent *event) const
 {
-    using Key = QKeySequence::StandardKey;
-    for (const Key key : {Key::Copy, Key::MoveToNextWord, Key::MoveToPreviousWord, Key::MoveToStartOfLine,
-             Key::MoveToEndOfLine, Key::MoveToStartOfDocument, Key::MoveToEndOfDocument, Key::SelectNextWord,
-             Key::SelectPreviousWord, Key::SelectStartOfLine, Key::SelectEndOfLine, Key::SelectStartOfBlock,
-             Key::SelectEndOfBlock, Key::SelectStartOfDocument, Key::SelectAll, Key::SelectEndOfDocument})
-        if (event->matches(key))
-            return true;
-    for (const Key key : {Key::Paste, Key::Cut, Key::Redo, Key::Undo, Key::DeleteCompleteLine})
-        if (event->matches(key))
-            return !readOnly_;
-    const Qt::KeyboardModifiers modifiers = event->modifiers();
-    if (modifiers != Qt::NoModifier && modifiers != Qt::ShiftModifier && modifiers != Qt::KeypadModifier)
-        return false;
-    if (event->key() < Qt::Key_Escape)
-        return !readOnly_;
-    switch (event->key()) {
-    case Qt::Key_Delete:
-    case Qt::Key_Backspace:
-        return !readOnly_;
-    case Qt::Key_Home:
-    case Qt::Key_End:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-        return true;
-    default:
-        return false;
-    }
+    return LineKeyBindings::overridesShortcuts(event, isReadOnly());
 }
 
+// As `QWidgetLineControl::processKeyEvent` in qtbase 6.4: Enter commits and
+// goes on to the window; a key bound to an action takes it and offers the
+// selection to X11's primary selection; any other key types its text.
 void TEdit::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Enter || event->key() == Qt::Key_Return) {
@@ -643,103 +499,143 @@ void TEdit::keyPressEvent(QKeyEvent *event)
         event->ignore();
         return;
     }
-    if (handleMoveKey(event) || handleEditKey(event)) {
+    if (perform(LineKeyBindings::actionFor(event), event)) {
         if (QGuiApplication::clipboard()->supportsSelection())
             copyTo(QClipboard::Selection);
         event->accept();
-    } else if (!readOnly_ && isAcceptableInput(event)) {
+    } else if (!isReadOnly() && isAcceptableInput(event)) {
         insert(event->text());
         event->accept();
     } else {
         event->ignore();
         return;
     }
-    if (layoutDirection() != direction_ && !text_.isEmpty())
+    if (layoutDirection() != direction_ && !control_->text().isEmpty())
         setLayoutDirection(direction_);
     restartBlinking();
 }
 
-// The keys that move the caret or select, as Qt's line edit binds them.
-bool TEdit::handleMoveKey(QKeyEvent *event)
+// Takes the action a key is bound to; false for none. Actions that change
+// the text do nothing on a read-only edit.
+bool TEdit::perform(LineKeyBindings::Action action, const QKeyEvent *event)
 {
-    using Key = QKeySequence::StandardKey;
-    const bool leftToRight = direction_ == Qt::LeftToRight;
-    if (event->matches(Key::SelectAll))
-        selectAll();
-    else if (event->matches(Key::MoveToStartOfLine) || event->matches(Key::MoveToStartOfBlock))
-        moveCursor(0, false);
-    else if (event->matches(Key::MoveToEndOfLine) || event->matches(Key::MoveToEndOfBlock))
-        moveCursor(int(text_.size()), false);
-    else if (event->matches(Key::SelectStartOfLine) || event->matches(Key::SelectStartOfBlock))
-        moveCursor(0, true);
-    else if (event->matches(Key::SelectEndOfLine) || event->matches(Key::SelectEndOfBlock))
-        moveCursor(int(text_.size()), true);
-    else if (event->matches(Key::MoveToNextChar) && hasSelectedText())
-        moveCursor(selectionEnd(), false);
-    else if (event->matches(Key::MoveToPreviousChar) && hasSelectedText())
-        moveCursor(selectionStart(), false);
-    else if (event->matches(Key::MoveToNextChar) || event->matches(Key::SelectNextChar))
-        moveCursor(leftToRight ? layout_.nextCursorPosition(cursor_) : layout_.previousCursorPosition(cursor_),
-            event->matches(Key::SelectNextChar));
-    else if (event->matches(Key::MoveToPreviousChar) || event->matches(Key::SelectPreviousChar))
-        moveCursor(leftToRight ? layout_.previousCursorPosition(cursor_) : layout_.nextCursorPosition(cursor_),
-            event->matches(Key::SelectPreviousChar));
-    else if (event->matches(Key::MoveToNextWord) || event->matches(Key::SelectNextWord))
-        moveWord(leftToRight, event->matches(Key::SelectNextWord));
-    else if (event->matches(Key::MoveToPreviousWord) || event->matches(Key::SelectPreviousWord))
-        moveWord(!leftToRight, event->matches(Key::SelectPreviousWord));
-    else if (event->matches(Key::Copy))
-        copy();
-    else
+    using Action = LineKeyBindings::Action;
+    switch (action) {
+    case Action::None:
         return false;
+    case Action::LeftToRight:
+    case Action::RightToLeft:
+        setLayoutDirection(action == Action::LeftToRight ? Qt::LeftToRight : Qt::RightToLeft);
+        return true;
+    default:
+        break;
+    }
+    if (performMove(action))
+        return true;
+    if (!isReadOnly())
+        performEdit(action, event);
     return true;
 }
 
-// The keys that change the text; on a read-only edit they do nothing.
-bool TEdit::handleEditKey(QKeyEvent *event)
+// On a right-to-left line the arrow keys move the other way.
+bool TEdit::performMove(LineKeyBindings::Action action)
 {
-    using Key = QKeySequence::StandardKey;
-    const bool control = event->modifiers() & Qt::ControlModifier;
-    if (event->matches(Key::Undo))
-        undo();
-    else if (event->matches(Key::Redo))
-        redo();
-    else if (event->matches(Key::Paste))
-        pasteFrom(isSelectionPaste(event) ? QClipboard::Selection : QClipboard::Clipboard);
-    else if (event->matches(Key::Cut))
-        cut();
-    else if (event->matches(Key::DeleteEndOfLine) && !readOnly_) {
-        setSelection(cursor_, int(text_.size()) - cursor_);
+    using Action = LineKeyBindings::Action;
+    const bool leftToRight = direction_ == Qt::LeftToRight;
+    const Before was = beginChange();
+    switch (action) {
+    case Action::SelectAll:
+        control_->selectAll();
+        break;
+    case Action::Copy:
         copy();
-        del();
-    } else if (event->matches(Key::Delete) && !readOnly_)
-        del();
-    else if ((event->matches(Key::DeleteEndOfWord) || event->matches(Key::DeleteStartOfWord)) && !readOnly_) {
-        if (!hasSelectedText())
-            moveWord(event->matches(Key::DeleteEndOfWord), true);
-        deleteSelection();
-    } else if (event->matches(Key::DeleteCompleteLine) && !readOnly_) {
-        setSelection(0, int(text_.size()));
-        copy();
-        del();
-    } else if (event->key() == Qt::Key_Backspace && control) {
-        if (!readOnly_) {
-            moveWord(false, true);
-            del();
-        }
-    } else if (event->key() == Qt::Key_Backspace) {
-        if (!readOnly_)
-            backspace();
-    } else if (event->key() == Qt::Key_Direction_L || event->key() == Qt::Key_Direction_R) {
-        setLayoutDirection(event->key() == Qt::Key_Direction_L ? Qt::LeftToRight : Qt::RightToLeft);
-    } else {
+        return true;
+    case Action::MoveToStart:
+    case Action::SelectToStart:
+        control_->moveCursor(0, action == Action::SelectToStart);
+        break;
+    case Action::MoveToEnd:
+    case Action::SelectToEnd:
+        control_->moveCursor(int(control_->text().size()), action == Action::SelectToEnd);
+        break;
+    case Action::MoveToNextChar:
+    case Action::MoveToPreviousChar:
+        if (hasSelectedText())
+            control_->collapseSelection(action == Action::MoveToNextChar);
+        else
+            control_->moveCharacter((action == Action::MoveToNextChar) == leftToRight, false);
+        break;
+    case Action::SelectNextChar:
+    case Action::SelectPreviousChar:
+        control_->moveCharacter((action == Action::SelectNextChar) == leftToRight, true);
+        break;
+    case Action::MoveToNextWord:
+    case Action::MoveToPreviousWord:
+    case Action::SelectNextWord:
+    case Action::SelectPreviousWord:
+        control_->moveWord((action == Action::MoveToNextWord || action == Action::SelectNextWord) == leftToRight,
+            action == Action::SelectNextWord || action == Action::SelectPreviousWord);
+        break;
+    default:
         return false;
     }
+    finishChange(was, false);
     return true;
 }
 
-// A key typed as text: printable, a format character, or a character of a
-// private use area; a Ctrl chord types nothing.
+bool TEdit::performEdit(LineKeyBindings::Action action, const QKeyEvent *event)
+{
+    using Action = LineKeyBindings::Action;
+    switch (action) {
+    case Action::Undo:
+        undo();
+        return true;
+    case Action::Redo:
+        redo();
+        return true;
+    case Action::Paste:
+        pasteFrom(isSelectionPaste(event) ? QClipboard::Selection : QClipboard::Clipboard);
+        return true;
+    case Action::Cut:
+        cut();
+        return true;
+    case Action::Backspace:
+        backspace();
+        return true;
+    case Action::Delete:
+        del();
+        return true;
+    default:
+        break;
+    }
+    const Before was = before();
+    switch (action) {
+    case Action::DeleteEndOfLine:
+    case Action::DeleteCompleteLine:
+        if (action == Action::DeleteEndOfLine)
+            control_->setSelection(control_->cursor(), int(control_->text().size()) - control_->cursor());
+        else
+            control_->setSelection(0, int(control_->text().size()));
+        copy();
+        control_->del();
+        break;
+    case Action::DeleteEndOfWord:
+    case Action::DeleteStartOfWord:
+        control_->deleteWord(action == Action::DeleteEndOfWord);
+        break;
+    case Action::DeleteWordBackward:
+        control_->deleteWordBackwardKey();
+        break;
+    default:
+        return false;
+    }
+    finishChange(was, true);
+    return true;
+}
+
+// As `QWidgetLineControl::isAcceptableInput` in qtbase 6.4 (through
+// `QInputControl`): a key typed as text: printable, a format character, or a
+// character of a private use area; a Ctrl chord types nothing.
 bool TEdit::isAcceptableInput(const QKeyEvent *event) const
 {
     const QString text = event->text();
@@ -757,6 +653,8 @@ bool TEdit::isAcceptableInput(const QKeyEvent *event) const
 
 // ---- mouse
 
+// As `QLineEdit::mousePressEvent` in qtbase 6.4: a third click soon after a
+// double click selects all; Shift extends the selection.
 void TEdit::mousePressEvent(QMouseEvent *event)
 {
     pressedAt_ = event->position().toPoint();
@@ -770,6 +668,8 @@ void TEdit::mousePressEvent(QMouseEvent *event)
     moveCursor(xToPosition(pressedAt_.x()), event->modifiers() & Qt::ShiftModifier);
 }
 
+// As `QLineEdit::mouseMoveEvent` in qtbase 6.4, with its quick selection of
+// everything before or after when the mouse leaves the line up or down.
 void TEdit::mouseMoveEvent(QMouseEvent *event)
 {
     if (!(event->buttons() & Qt::LeftButton))
@@ -777,46 +677,53 @@ void TEdit::mouseMoveEvent(QMouseEvent *event)
     const QPoint at = event->position().toPoint();
     const int threshold = QGuiApplication::styleHints()->mouseQuickSelectionThreshold();
     const bool toEnd = layoutDirection() == Qt::LeftToRight;
+    const int end = int(control_->text().size());
     if (threshold > 0 && at.y() > pressedAt_.y() + threshold)
-        moveCursor(toEnd ? int(text_.size()) : 0, true);
+        moveCursor(toEnd ? end : 0, true);
     else if (threshold > 0 && at.y() + threshold < pressedAt_.y())
-        moveCursor(toEnd ? 0 : int(text_.size()), true);
+        moveCursor(toEnd ? 0 : end, true);
     else
         moveCursor(xToPosition(at.x()), true);
 }
 
 // On X11 a selection made with the mouse is offered as the primary
-// selection, and the middle button pastes it.
+// selection, and the middle button pastes it, as in
+// `QLineEdit::mouseReleaseEvent` in qtbase 6.4.
 void TEdit::mouseReleaseEvent(QMouseEvent *event)
 {
     if (!QGuiApplication::clipboard()->supportsSelection())
         return;
     if (event->button() == Qt::LeftButton) {
         copyTo(QClipboard::Selection);
-    } else if (event->button() == Qt::MiddleButton && !readOnly_) {
+    } else if (event->button() == Qt::MiddleButton && !isReadOnly()) {
         deselect();
         pasteFrom(QClipboard::Selection);
     }
 }
 
+// As `QLineEdit::mouseDoubleClickEvent` in qtbase 6.4: the word under the
+// mouse, and a third click within the double-click time selects all.
 void TEdit::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    commitPreedit();
-    selectWordAt(xToPosition(event->position().toPoint().x()));
+    const Before was = beginChange();
+    control_->selectWordAt(xToPosition(event->position().toPoint().x()));
+    finishChange(was, false);
     tripleClickTimer_.start(QApplication::doubleClickInterval(), this);
     tripleClickAt_ = event->position().toPoint();
 }
 
 // ---- menu and drops
 
+// As `QLineEdit::createStandardContextMenu` in qtbase 6.4.
 QMenu *TEdit::createStandardContextMenu()
 {
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("qt_edit_menu"));
     using Key = QKeySequence::StandardKey;
-    if (!readOnly_) {
+    const bool readOnly = isReadOnly();
+    if (!readOnly) {
         connect(addMenuAction(menu, withShortcut(QLineEdit::tr("&Undo"), Key::Undo), "edit-undo", isUndoAvailable()),
             &QAction::triggered, this, &TEdit::undo);
         connect(addMenuAction(menu, withShortcut(QLineEdit::tr("&Redo"), Key::Redo), "edit-redo", isRedoAvailable()),
@@ -827,22 +734,22 @@ QMenu *TEdit::createStandardContextMenu()
     }
     connect(addMenuAction(menu, withShortcut(QLineEdit::tr("&Copy"), Key::Copy), "edit-copy", hasSelectedText()),
         &QAction::triggered, this, &TEdit::copy);
-    if (!readOnly_) {
+    if (!readOnly) {
         const bool canPaste = !QGuiApplication::clipboard()->text().isEmpty();
         connect(addMenuAction(menu, withShortcut(QLineEdit::tr("&Paste"), Key::Paste), "edit-paste", canPaste),
             &QAction::triggered, this, &TEdit::paste);
         connect(addMenuAction(menu, QLineEdit::tr("Delete"), "edit-delete", hasSelectedText()), &QAction::triggered,
             this, [this] {
-                history_.separate();
-                deleteSelection();
-                history_.separate();
+                const Before was = before();
+                control_->deleteSelectionApart();
+                finishChange(was, true);
             });
     }
     if (!menu->isEmpty())
         menu->addSeparator();
-    const bool allSelected = selectionStart() == 0 && selectionLength() == text_.size();
+    const bool allSelected = selectionStart() == 0 && selectionLength() == control_->text().size();
     connect(addMenuAction(menu, withShortcut(QLineEdit::tr("Select All"), Key::SelectAll), "edit-select-all",
-                !text_.isEmpty() && !allSelected),
+                !control_->text().isEmpty() && !allSelected),
         &QAction::triggered, this, &TEdit::selectAll);
     return menu;
 }
@@ -856,10 +763,11 @@ void TEdit::contextMenuEvent(QContextMenuEvent *event)
 
 void TEdit::dragEnterEvent(QDragEnterEvent *event) { dragMoveEvent(event); }
 
-// A drop of text shows the caret where it would land.
+// A drop of text shows the caret where it would land, as in
+// `QLineEdit::dragMoveEvent` in qtbase 6.4.
 void TEdit::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (readOnly_ || !event->mimeData()->hasFormat(QStringLiteral("text/plain")))
+    if (isReadOnly() || !event->mimeData()->hasFormat(QStringLiteral("text/plain")))
         return;
     event->acceptProposedAction();
     moveCursor(xToPosition(event->position().toPoint().x()), false);
@@ -875,10 +783,11 @@ void TEdit::dragLeaveEvent(QDragLeaveEvent *)
     }
 }
 
+// As `QLineEdit::dropEvent` in qtbase 6.4.
 void TEdit::dropEvent(QDropEvent *event)
 {
     const QString dropped = event->mimeData()->text();
-    if (dropped.isNull() || readOnly_) {
+    if (dropped.isNull() || isReadOnly()) {
         event->ignore();
         update();
         return;
@@ -891,6 +800,8 @@ void TEdit::dropEvent(QDropEvent *event)
 
 // ---- focus and the caret's blink
 
+// As `QLineEdit::focusInEvent` in qtbase 6.4: focus by Tab or a shortcut
+// selects all.
 void TEdit::focusInEvent(QFocusEvent *event)
 {
     const Qt::FocusReason reason = event->reason();
@@ -900,12 +811,14 @@ void TEdit::focusInEvent(QFocusEvent *event)
     restartBlinking();
     QStyleOptionFrame option;
     initStyleOption(&option);
-    if ((!hasSelectedText() && preedit_.isEmpty()) ||
+    if ((!hasSelectedText() && control_->preedit().isEmpty()) ||
         style()->styleHint(QStyle::SH_BlinkCursorWhenTextSelected, &option, this))
         setCaretVisible(true);
     update();
 }
 
+// As `QLineEdit::focusOutEvent` in qtbase 6.4: the selection goes unless a
+// popup or another window took the focus.
 void TEdit::focusOutEvent(QFocusEvent *event)
 {
     const Qt::FocusReason reason = event->reason();
@@ -913,7 +826,7 @@ void TEdit::focusOutEvent(QFocusEvent *event)
         deselect();
     setCaretVisible(false);
     stopBlinking();
-    layout_.keepOnlyLastDrawn();
+    control_->layout().keepOnlyLastDrawn();
     const QWidget *popup = QApplication::activePopupWidget();
     if ((reason != Qt::PopupFocusReason || !(popup && popup->parentWidget() == this)) && edited_) {
         edited_ = false;
@@ -930,12 +843,13 @@ void TEdit::setCaretVisible(bool visible)
     update(cursorRect());
 }
 
-// The caret shows at once after a key, and blinks on from there.
+// The caret shows at once after a key, and blinks on from there, as
+// `QWidgetLineControl::resetCursorBlinkTimer` does in qtbase 6.4.
 void TEdit::restartBlinking()
 {
     blinkTimer_.stop();
     const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
-    if (hasFocus() && !readOnly_ && flashTime >= 2)
+    if (hasFocus() && !isReadOnly() && flashTime >= 2)
         blinkTimer_.start(flashTime / 2, this);
     caretOn_ = true;
     update(cursorRect());
@@ -959,11 +873,12 @@ void TEdit::timerEvent(QTimerEvent *event)
     QWidget::timerEvent(event);
 }
 
+// As `QLineEdit::changeEvent` in qtbase 6.4.
 void TEdit::changeEvent(QEvent *event)
 {
     switch (event->type()) {
     case QEvent::FontChange:
-        layout_.setFont(font());
+        control_->layout().setFont(font());
         textHeight_ = -1;
         break;
     case QEvent::ActivationChange:
@@ -981,6 +896,7 @@ void TEdit::changeEvent(QEvent *event)
 
 // ---- geometry and painting
 
+// As `QLineEdit::initStyleOption` in qtbase 6.4.
 void TEdit::initStyleOption(QStyleOptionFrame *option) const
 {
     option->initFrom(this);
@@ -988,11 +904,12 @@ void TEdit::initStyleOption(QStyleOptionFrame *option) const
     option->lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, option, this);
     option->midLineWidth = 0;
     option->state |= QStyle::State_Sunken;
-    if (readOnly_)
+    if (isReadOnly())
         option->state |= QStyle::State_ReadOnly;
     option->features = QStyleOptionFrame::None;
 }
 
+// As `QLineEdit::sizeHint` in qtbase 6.4.
 QSize TEdit::sizeHint() const
 {
     ensurePolished();
@@ -1004,6 +921,7 @@ QSize TEdit::sizeHint() const
     return style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(width, height), this);
 }
 
+// As `QLineEdit::minimumSizeHint` in qtbase 6.4.
 QSize TEdit::minimumSizeHint() const
 {
     ensurePolished();
@@ -1015,11 +933,13 @@ QSize TEdit::minimumSizeHint() const
     return style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(width, height), this);
 }
 
+// The text's own direction, or the application's for an empty text, as
+// `QWidgetLineControl::layoutDirection` gives it in qtbase 6.4.
 Qt::LayoutDirection TEdit::textDirection() const
 {
-    if (text_.isEmpty())
+    if (control_->text().isEmpty())
         return QGuiApplication::layoutDirection();
-    return text_.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    return control_->text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
 }
 
 QRect TEdit::contentsArea() const
@@ -1041,33 +961,38 @@ QRect TEdit::lineArea(const QRect &contents) const
 // Where the text's start is drawn along the edit.
 qreal TEdit::textLeft() const { return contentsArea().x() + horizontalMargin - hscroll_; }
 
-int TEdit::xToPosition(int x) const { return layout_.xToCursor(x - textLeft()); }
+int TEdit::xToPosition(int x) const { return control_->layout().xToCursor(x - textLeft()); }
 
+// As `QLineEdit::cursorRect` in qtbase 6.4.
 QRect TEdit::cursorRect() const
 {
     const QRect line = lineArea(contentsArea());
     const int cursorWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this);
-    const int x = int(std::round(layout_.cursorToX(cursor_, std::max(0, preeditCursor_)) + textLeft()));
-    return QRect(x - 5, line.y(), cursorWidth + 9, layout_.height() + 1);
+    const int x = int(std::round(
+        control_->layout().cursorToX(control_->cursor(), std::max(0, control_->preeditCursor())) + textLeft()));
+    return QRect(x - 5, line.y(), cursorWidth + 9, control_->layout().height() + 1);
 }
 
 bool TEdit::shouldShowPlaceholder() const
 {
-    return text_.isEmpty() && preedit_.isEmpty() && !((alignment_ & Qt::AlignHCenter) && hasFocus());
+    return control_->text().isEmpty() && control_->preedit().isEmpty() &&
+        !((alignment_ & Qt::AlignHCenter) && hasFocus());
 }
 
 // The height the line's text is centred in: the font's line height, or
-// the text's own ink where that is taller; kept until the text changes.
+// the text's own ink where that is taller (as `QLineEdit::paintEvent`
+// measures it in qtbase 6.4); kept until the text changes.
 int TEdit::textHeight() const
 {
     const QFontMetrics metrics = fontMetrics();
     if (shouldShowPlaceholder())
         return std::max(metrics.boundingRect(placeholder_).height(), metrics.height());
     if (textHeight_ < 0)
-        textHeight_ = inkHeight_.height(metrics, text_, preedit_);
+        textHeight_ = inkHeight_->height(metrics, control_->text(), control_->preedit());
     return textHeight_;
 }
 
+// As `QLineEdit::paintEvent` draws its placeholder in qtbase 6.4: elided.
 void TEdit::drawPlaceholder(QPainter &painter, const QRect &line) const
 {
     if (placeholder_.isEmpty())
@@ -1083,11 +1008,12 @@ void TEdit::drawPlaceholder(QPainter &painter, const QRect &line) const
 
 void TEdit::scrollToCaret(int lineWidth, Qt::Alignment alignment)
 {
-    hscroll_ = horizontalScroll(
-        hscroll_, std::round(layout_.cursorToX(cursor_)), std::round(layout_.naturalWidth()) + 1, lineWidth, alignment);
+    hscroll_ = horizontalScroll(hscroll_, std::round(control_->layout().cursorToX(control_->cursor())),
+        std::round(control_->layout().naturalWidth()) + 1, lineWidth, alignment);
 }
 
-// Paints as Qt's line edit does, drawing only the part of the text in view.
+// Paints as `QLineEdit::paintEvent` does in qtbase 6.4, drawing only the
+// part of the text in view.
 void TEdit::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -1101,7 +1027,8 @@ void TEdit::paintEvent(QPaintEvent *)
     if (shouldShowPlaceholder())
         drawPlaceholder(painter, line);
     scrollToCaret(line.width(), QStyle::visualAlignment(direction_, alignment_));
-    const QPointF topLeft = QPointF(line.topLeft()) - QPointF(hscroll_, layout_.ascent() - fontMetrics().ascent());
+    const QPointF topLeft =
+        QPointF(line.topLeft()) - QPointF(hscroll_, control_->layout().ascent() - fontMetrics().ascent());
 
     painter.setPen(palette().text().color());
     QList<QTextLayout::FormatRange> selections;
@@ -1113,9 +1040,9 @@ void TEdit::paintEvent(QPaintEvent *)
         selection.format.setForeground(palette().brush(QPalette::HighlightedText));
         selections.append(selection);
     }
-    layout_.draw(painter, topLeft, contents, selections);
-    if (caretVisible_ && caretOn_ && !readOnly_ && !hideCaret_) {
+    control_->layout().draw(painter, topLeft, contents, selections);
+    if (caretVisible_ && caretOn_ && !isReadOnly() && !control_->hidesCaret()) {
         const int width = style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this);
-        layout_.drawCursor(painter, topLeft, cursor_, preeditCursor_, width);
+        control_->layout().drawCursor(painter, topLeft, control_->cursor(), control_->preeditCursor(), width);
     }
 }

@@ -1,15 +1,20 @@
 #pragma once
 
-#include "edithistory.h"
-#include "inkheight.h"
-#include "linelayout.h"
-
 #include <QBasicTimer>
 #include <QClipboard>
 #include <QWidget>
 
+#include <memory>
+
+class InkHeight;
 class QMenu;
 class QStyleOptionFrame;
+class TLineControl;
+struct TLineChange;
+
+namespace LineKeyBindings {
+enum class Action : int;
+}
 
 // A single-line edit that looks and answers the keyboard, the mouse, drops
 // and input methods as Qt's line edit does, for a text of any length: an
@@ -17,6 +22,10 @@ class QStyleOptionFrame;
 // the line it touches, and a repaint draws only what is in view. Its undo
 // keeps whole texts per step, so a long paste is undone in one step at no
 // cost per character. Assistive tools read its text at every offset.
+//
+// As `QLineEdit` stands on `QWidgetLineControl`, the edit stands on a line
+// control (TLineControl) that holds the text and makes every edit; the edit
+// turns events into its calls, tells of the changes, scrolls and paints.
 class TEdit : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged USER true)
@@ -29,11 +38,12 @@ class TEdit : public QWidget {
 
 public:
     explicit TEdit(QWidget *parent = nullptr);
+    ~TEdit() override;
 
-    QString text() const { return text_; }
-    int maxLength() const { return maxLength_; }
+    QString text() const;
+    int maxLength() const;
     void setMaxLength(int length);
-    bool isReadOnly() const { return readOnly_; }
+    bool isReadOnly() const;
     void setReadOnly(bool readOnly);
     QString placeholderText() const { return placeholder_; }
     void setPlaceholderText(const QString &text);
@@ -42,10 +52,10 @@ public:
     bool isModified() const { return modified_; }
     void setModified(bool modified) { modified_ = modified; }
 
-    int cursorPosition() const { return cursor_; }
+    int cursorPosition() const;
     void setCursorPosition(int position);
     int cursorPositionAt(const QPoint &point) const;
-    bool hasSelectedText() const { return cursor_ != anchor_; }
+    bool hasSelectedText() const;
     QString selectedText() const;
     int selectionStart() const;
     int selectionEnd() const;
@@ -56,8 +66,8 @@ public:
     void insert(const QString &text);
     void del();
     void backspace();
-    bool isUndoAvailable() const { return !readOnly_ && history_.canUndo(); }
-    bool isRedoAvailable() const { return !readOnly_ && history_.canRedo(); }
+    bool isUndoAvailable() const;
+    bool isRedoAvailable() const;
 
     QMenu *createStandardContextMenu();
     QSize sizeHint() const override;
@@ -106,37 +116,30 @@ protected:
     void initStyleOption(QStyleOptionFrame *option) const;
 
 private:
-    // What the caret and selection were before a change, for the signals
-    // that tell of it.
+    // What the caret, the selection and the preedit text were before a
+    // change, for the signals that tell of it.
     struct Before {
         unsigned revision;
         int cursor, anchor;
+        bool preediting;
     };
 
-    bool handleEditKey(QKeyEvent *event);
-    bool handleMoveKey(QKeyEvent *event);
-    bool handleShortcutOverride(QKeyEvent *event) const;
-    bool isAcceptableInput(const QKeyEvent *event) const;
-
-    void replaceSelection(const QString &text, EditHistory::Kind kind);
-    void removeRange(int from, int to, EditHistory::Kind kind);
-    void replaceRange(int from, int to, const QString &inserted, EditHistory::Kind kind);
-    void applyEdit(int position, const QString &removed, const QString &inserted);
-    void pasteFrom(QClipboard::Mode mode);
-    void copyTo(QClipboard::Mode mode) const;
-    void deleteSelection();
-    void moveCursor(int position, bool mark);
-    void moveWord(bool forward, bool mark);
-    void selectWordAt(int position);
-    void commitPreedit();
-    void setPreedit(const QString &text, const QList<QTextLayout::FormatRange> &formats);
-    Before before() const { return {revision_, cursor_, anchor_}; }
+    Before before() const;
+    Before beginChange();
     void finishChange(const Before &before, bool edited);
     void notifyCursor(const Before &before);
     void notifySelection();
+    void textReplaced(const TLineChange &change);
     void notifyWholeText(const QString &old);
-    EditHistory::Selection selection() const { return {cursor_, anchor_}; }
-    void restore(EditHistory::Selection selection);
+
+    bool overridesShortcut(const QKeyEvent *event) const;
+    bool perform(LineKeyBindings::Action action, const QKeyEvent *event);
+    bool performEdit(LineKeyBindings::Action action, const QKeyEvent *event);
+    bool performMove(LineKeyBindings::Action action);
+    bool isAcceptableInput(const QKeyEvent *event) const;
+    void pasteFrom(QClipboard::Mode mode);
+    void copyTo(QClipboard::Mode mode) const;
+    void moveCursor(int position, bool mark);
 
     Qt::LayoutDirection textDirection() const;
     QRect contentsArea() const;
@@ -152,15 +155,7 @@ private:
     void restartBlinking();
     void stopBlinking();
 
-    QString text_;
-    // Counts the changes of the text, so that a change is told without
-    // keeping a copy of a text megabytes long.
-    unsigned revision_ = 0;
-    LineLayout layout_{text_};
-    EditHistory history_;
-    int cursor_ = 0, anchor_ = 0;
-    int maxLength_ = 32767;
-    bool readOnly_ = false;
+    std::unique_ptr<TLineControl> control_;
     bool modified_ = false;
     bool edited_ = false;
     QString placeholder_;
@@ -170,12 +165,8 @@ private:
     // How far the text is scrolled left, in whole pixels.
     qreal hscroll_ = 0;
     // The height the text line is centred in, known until the text changes.
-    InkHeight inkHeight_;
+    std::unique_ptr<InkHeight> inkHeight_;
     mutable int textHeight_ = -1;
-
-    QString preedit_;
-    int preeditCursor_ = -1;
-    bool hideCaret_ = false;
 
     // The caret shows while the edit has the focus (or a drag hovers) and
     // blinks while it does; as in Qt's line edit, its blink starts off until

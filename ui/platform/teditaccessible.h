@@ -6,7 +6,8 @@ class TEdit;
 
 // What assistive tools read and change of a single-line edit: its value and
 // its text piece by piece, the caret, the selection and the characters'
-// places on screen. Every query is answered at once, at every offset.
+// places on screen, as `QAccessibleLineEdit` answers for Qt's line edit in
+// qtbase 6.4. Every query is answered at once, at every offset.
 class TEditAccessible : public QAccessibleWidget,
                         public QAccessibleTextInterface,
                         public QAccessibleEditableTextInterface {

@@ -1,22 +1,11 @@
 #include "timage.h"
 
-#include "accessiblefactory.h"
-
-#include <QAccessibleWidget>
 #include <QFileInfo>
 #include <QIcon>
 #include <QImageReader>
 #include <QPainter>
 
 namespace {
-
-// Screen readers meet the control as a picture, by its accessible name.
-QAccessibleInterface *pictureAccessible(const QString &className, QObject *object)
-{
-    if (className == QLatin1String("TImage") && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Graphic);
-    return nullptr;
-}
 
 // Reads a bitmap as the format its name gives, so that Qt need not load
 // every image plugin to guess the format; a bitmap misnamed is guessed.
@@ -42,7 +31,6 @@ QString detailedName(const QString &path)
 TImage::TImage(QWidget *parent)
     : QWidget(parent)
 {
-    installAccessibleFactoryOnce<pictureAccessible>();
 }
 
 void TImage::setPicture(const QString &path)

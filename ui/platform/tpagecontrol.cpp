@@ -1,8 +1,5 @@
 #include "tpagecontrol.h"
 
-#include "accessiblefactory.h"
-
-#include <QAccessibleWidget>
 #include <QStackedWidget>
 #include <QTabBar>
 
@@ -29,21 +26,11 @@ protected:
     QSize minimumTabSizeHint(int index) const override { return tabSizeHint(index); }
 };
 
-// The stack that holds the pages is only a container: screen readers pass
-// over it, as they do over each page, and speak what lies inside.
-QAccessibleInterface *pageStackAccessible(const QString &className, QObject *object)
-{
-    if (className == QLatin1String("QStackedWidget") && qobject_cast<TPageControl *>(object->parent()))
-        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Client);
-    return nullptr;
-}
-
 } // namespace
 
 TPageControl::TPageControl(QWidget *parent)
     : QTabWidget(parent)
 {
-    installAccessibleFactoryOnce<pageStackAccessible>();
     setTabBar(new FixedWidthTabBar(this));
 }
 

@@ -1,0 +1,145 @@
+#include "linekeybindings.h"
+
+#include <QKeyEvent>
+
+#include <algorithm>
+#include <array>
+
+namespace LineKeyBindings {
+
+namespace {
+
+using Key = QKeySequence::StandardKey;
+
+constexpr Binding standard(Key key, Action action, Override override = Override::Never)
+{
+    return {key, Qt::Key_unknown, Modifiers::Any, action, override};
+}
+
+constexpr Binding byKey(Qt::Key key, Modifiers modifiers, Action action, Override override = Override::Never)
+{
+    return {Key::UnknownKey, key, modifiers, action, override};
+}
+
+// The actions in the order `QWidgetLineControl::processKeyEvent` tries them in
+// qtbase 6.4, then the keys that only go before the window's shortcuts, as
+// `QWidgetLineControl::processShortcutOverrideEvent` lists them.
+constexpr std::array bindings{
+    standard(Key::Undo, Action::Undo, Override::WhenEditable),
+    standard(Key::Redo, Action::Redo, Override::WhenEditable),
+    standard(Key::SelectAll, Action::SelectAll, Override::Always),
+    standard(Key::Copy, Action::Copy, Override::Always),
+    standard(Key::Paste, Action::Paste, Override::WhenEditable),
+    standard(Key::Cut, Action::Cut, Override::WhenEditable),
+    standard(Key::DeleteEndOfLine, Action::DeleteEndOfLine),
+    standard(Key::MoveToStartOfLine, Action::MoveToStart, Override::Always),
+    standard(Key::MoveToStartOfBlock, Action::MoveToStart),
+    standard(Key::MoveToEndOfLine, Action::MoveToEnd, Override::Always),
+    standard(Key::MoveToEndOfBlock, Action::MoveToEnd),
+    standard(Key::SelectStartOfLine, Action::SelectToStart, Override::Always),
+    standard(Key::SelectStartOfBlock, Action::SelectToStart, Override::Always),
+    standard(Key::SelectEndOfLine, Action::SelectToEnd, Override::Always),
+    standard(Key::SelectEndOfBlock, Action::SelectToEnd, Override::Always),
+    standard(Key::MoveToNextChar, Action::MoveToNextChar),
+    standard(Key::SelectNextChar, Action::SelectNextChar),
+    standard(Key::MoveToPreviousChar, Action::MoveToPreviousChar),
+    standard(Key::SelectPreviousChar, Action::SelectPreviousChar),
+    standard(Key::MoveToNextWord, Action::MoveToNextWord, Override::Always),
+    standard(Key::MoveToPreviousWord, Action::MoveToPreviousWord, Override::Always),
+    standard(Key::SelectNextWord, Action::SelectNextWord, Override::Always),
+    standard(Key::SelectPreviousWord, Action::SelectPreviousWord, Override::Always),
+    standard(Key::Delete, Action::Delete),
+    standard(Key::DeleteEndOfWord, Action::DeleteEndOfWord),
+    standard(Key::DeleteStartOfWord, Action::DeleteStartOfWord),
+    standard(Key::DeleteCompleteLine, Action::DeleteCompleteLine, Override::WhenEditable),
+    byKey(Qt::Key_Backspace, Modifiers::WithControl, Action::DeleteWordBackward),
+    byKey(Qt::Key_Backspace, Modifiers::WithoutControl, Action::Backspace),
+    byKey(Qt::Key_Direction_L, Modifiers::Any, Action::LeftToRight),
+    byKey(Qt::Key_Direction_R, Modifiers::Any, Action::RightToLeft),
+    standard(Key::MoveToStartOfDocument, Action::None, Override::Always),
+    standard(Key::MoveToEndOfDocument, Action::None, Override::Always),
+    standard(Key::SelectStartOfDocument, Action::None, Override::Always),
+    standard(Key::SelectEndOfDocument, Action::None, Override::Always),
+    byKey(Qt::Key_unknown, Modifiers::Plain, Action::None, Override::WhenEditable),
+    byKey(Qt::Key_Delete, Modifiers::Plain, Action::None, Override::WhenEditable),
+    byKey(Qt::Key_Backspace, Modifiers::Plain, Action::None, Override::WhenEditable),
+    byKey(Qt::Key_Home, Modifiers::Plain, Action::None, Override::Always),
+    byKey(Qt::Key_End, Modifiers::Plain, Action::None, Override::Always),
+    byKey(Qt::Key_Left, Modifiers::Plain, Action::None, Override::Always),
+    byKey(Qt::Key_Right, Modifiers::Plain, Action::None, Override::Always),
+};
+
+bool modifiersMatch(Modifiers wanted, Qt::KeyboardModifiers modifiers)
+{
+    switch (wanted) {
+    case Modifiers::Any:
+        return true;
+    case Modifiers::Plain:
+        return modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier || modifiers == Qt::KeypadModifier;
+    case Modifiers::WithControl:
+        return modifiers & Qt::ControlModifier;
+    case Modifiers::WithoutControl:
+        return !(modifiers & Qt::ControlModifier);
+    }
+    return false;
+}
+
+// A modifier pressed alone is bound to nothing; it is told apart at once,
+// as a bare Shift or Ctrl comes often.
+bool isBareModifier(const QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+std::span<const Binding> table() { return bindings; }
+
+bool matches(const Binding &binding, const QKeyEvent *event)
+{
+    if (binding.standard != Key::UnknownKey)
+        return event->matches(binding.standard);
+    if (!modifiersMatch(binding.modifiers, event->modifiers()))
+        return false;
+    if (binding.key == Qt::Key_unknown)
+        return event->key() < Qt::Key_Escape;
+    return event->key() == binding.key;
+}
+
+Action actionFor(const QKeyEvent *event)
+{
+    if (isBareModifier(event))
+        return Action::None;
+    for (const Binding &binding : bindings)
+        if (binding.action != Action::None && matches(binding, event))
+            return binding.action;
+    return Action::None;
+}
+
+// A key that any binding lets through always goes before the shortcuts; one
+// that a binding lets through only while editable, then.
+bool overridesShortcuts(const QKeyEvent *event, bool readOnly)
+{
+    if (isBareModifier(event))
+        return false;
+    bool whenEditable = false;
+    for (const Binding &binding : bindings) {
+        if (binding.override == Override::Never || !matches(binding, event))
+            continue;
+        if (binding.override == Override::Always)
+            return true;
+        whenEditable = true;
+    }
+    return whenEditable && !readOnly;
+}
+
+} // namespace LineKeyBindings
