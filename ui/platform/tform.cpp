@@ -43,6 +43,12 @@ QFont TForm::formFont()
     // Narrow enough that every caption fits the layout's fixed control sizes.
     QFont font(QStringLiteral("DejaVu Sans Condensed"));
     font.setPixelSize(10);
+#ifdef Q_OS_WIN
+    // Hinted, Windows rounds each glyph's advance to whole pixels, which
+    // widens a 10 px caption past its box; hinted vertically only, as on
+    // Linux, the advances stay the font's own.
+    font.setHintingPreference(QFont::PreferVerticalHinting);
+#endif
     return font;
 }
 
