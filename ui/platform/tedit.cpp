@@ -664,6 +664,13 @@ bool TEdit::handleMoveKey(QKeyEvent *event)
 {
     using Key = QKeySequence::StandardKey;
     const bool leftToRight = direction_ == Qt::LeftToRight;
+    // Windows' keyboard scheme moves on from the caret over a selection too,
+    // as QWidgetLineControl::processKeyEvent does in qtbase 6.8.
+#ifdef Q_OS_WIN
+    constexpr bool arrowMovesFromCaret = true;
+#else
+    constexpr bool arrowMovesFromCaret = false;
+#endif
     if (event->matches(Key::SelectAll))
         selectAll();
     else if (event->matches(Key::MoveToStartOfLine) || event->matches(Key::MoveToStartOfBlock))
@@ -674,9 +681,9 @@ bool TEdit::handleMoveKey(QKeyEvent *event)
         moveCursor(0, true);
     else if (event->matches(Key::SelectEndOfLine) || event->matches(Key::SelectEndOfBlock))
         moveCursor(int(text_.size()), true);
-    else if (event->matches(Key::MoveToNextChar) && hasSelectedText())
+    else if (event->matches(Key::MoveToNextChar) && hasSelectedText() && !arrowMovesFromCaret)
         moveCursor(selectionEnd(), false);
-    else if (event->matches(Key::MoveToPreviousChar) && hasSelectedText())
+    else if (event->matches(Key::MoveToPreviousChar) && hasSelectedText() && !arrowMovesFromCaret)
         moveCursor(selectionStart(), false);
     else if (event->matches(Key::MoveToNextChar) || event->matches(Key::SelectNextChar))
         moveCursor(leftToRight ? layout_.nextCursorPosition(cursor_) : layout_.previousCursorPosition(cursor_),
