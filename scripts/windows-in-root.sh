@@ -64,10 +64,15 @@ build_gtest() {
     sh "$src/scripts/windows-googletest.sh" "$cache/googletest-build"
 }
 
+# ICU and GoogleTest build beside Qt, the long pole.
+others=$(mktemp)
+{ build_icu && build_gtest; } >"$others" &
+others_pid=$!
 qt=$(build_qt)
-echo "windows: Qt in $qt"
-icu=$(build_icu)
-gtest=$(build_gtest)
+wait "$others_pid"
+icu=$(sed -n 1p "$others")
+gtest=$(sed -n 2p "$others")
+rm -f "$others"
 
 version=$(sed -n 's/^project(velmora VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")
 out=$src/build/windows
