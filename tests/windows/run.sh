@@ -60,7 +60,7 @@ exe=$run/portable/$name/velmora.exe
 sh "$here/program.sh" "$exe" "$out/emit_snippet" "$run"
 result "the program from the zip, driven through X" $?
 sh "$here/screenshots.sh" "$exe" "$out/screenshots"
-result "screenshots at 96 and 192 dpi in $out/screenshots" $?
+result "screenshots at 96, 144 and 192 dpi in $out/screenshots" $?
 sh "$here/installer.sh" "$out/$name-setup.exe" "$run"
 result "the installer: install, start, quit, uninstall" $?
 
