@@ -88,6 +88,10 @@ export DLL_DIRS="$qt/bin$runtime"
 
 # Velmora with the same CMake project as on Linux, built with Qt's own
 # toolchain file over the MinGW one; its tests run under Wine (wine.sh).
+# A tree configured against other builds of Qt, ICU or GoogleTest is made
+# anew.
+prefixes="$qt $icu $gtest"
+[ "$(cat "$tree/.velmora-prefixes" 2>/dev/null)" = "$prefixes" ] || rm -rf "$tree"
 if [ ! -f "$tree/build.ninja" ]; then
   cmake -S "$src" -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_BUILD_BENCH=OFF -DVELMORA_BUILD_TESTS=ON \
     -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
@@ -97,6 +101,7 @@ if [ ! -f "$tree/build.ninja" ]; then
     -DGTest_DIR="$gtest/lib/cmake/GTest" \
     -DCMAKE_CROSSCOMPILING_EMULATOR="sh;$src/tests/windows/wine.sh" >"$out/configure.log" 2>&1 ||
     { cat "$out/configure.log"; exit 1; }
+  echo "$prefixes" >"$tree/.velmora-prefixes"
 fi
 if [ "$step" = test ]; then
   nice cmake --build "$tree" --parallel 4

@@ -7,6 +7,10 @@
 set -eu
 src=$1 build=$2 prefix=$3
 here=$(cd "$(dirname "$0")/.." && pwd)
+# Every time Qt records (its resources' file times) is that of its Debian
+# source, so that the same source gives the same DLLs.
+SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$src/debian/changelog" -STimestamp)
+export SOURCE_DATE_EPOCH
 # Debian's source leaves out wintab.h, which the tablet support needs; the
 # PNG reader stays for the banner; the rest is off so that the build stays
 # small: no network, SQL, D-Bus, XML, printing or Vulkan, no ICU
