@@ -14,7 +14,7 @@ export LANG := C.UTF-8
 
 NODE_MODULES := tests/browser/node_modules/.package-lock.json
 
-.PHONY: all deps deps-run deps-package build build-program test run package dist sanitize fuzz bench test-release clean
+.PHONY: all deps deps-run deps-package build build-program test run package dist sanitize fuzz bench test-release windows test-windows clean
 
 all: build
 
@@ -115,6 +115,17 @@ TARGETS ?= test
 
 test-release:
 	@sh scripts/test-release.sh $(RELEASE) $(TARGETS)
+
+# Velmora for Windows x64, in build/windows/: the portable zip and the
+# installer, built in a Debian 13 root with Qt 6.8 cross-built once and kept
+# in /var/cache/velmora-windows (as root).
+windows:
+	@sh scripts/windows.sh build
+
+# The Windows build's suites, the program from the zip and the installer,
+# under Wine on Xvfb.
+test-windows:
+	@sh scripts/windows.sh test
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) tests/browser/node_modules

@@ -3,11 +3,14 @@
 #   run      building and running the program
 #   package  building its Debian package (adds to run)
 #   test     the whole suite, benchmarks and fuzzing (adds to package)
+#   windows  the Windows build and its tests under Wine, in the Debian 13
+#            root scripts/windows.sh makes (cross compiler, Qt's host tools,
+#            the sources it cross-builds, Wine, NSIS)
 # Does nothing when they are all present; otherwise installs what is missing
 # with apt-get, as root or through sudo. A name of the form new|old is a
 # package Debian renamed: either installed will do, and the first that the
 # release has is installed.
-# Usage: install-deps.sh run|package|test
+# Usage: install-deps.sh run|package|test|windows
 set -eu
 
 RUN="
@@ -35,6 +38,14 @@ TEST="
   chromium firefox-esr webkitgtk-webdriver|webkit2gtk-driver
 "
 
+WINDOWS="
+  make cmake ninja-build ccache g++ libicu-dev dpkg-dev python3
+  g++-mingw-w64-x86-64-posix qt6-base-dev qt6-base-dev-tools googletest
+  wine wine64 nsis
+  xvfb xdotool xclip x11-utils x11-apps netpbm
+  librsvg2-bin icoutils fonts-dejavu-extra
+"
+
 # The version of Qt installed, or else the one the release offers; none
 # known (no package lists yet) counts as old.
 qt_version() {
@@ -56,8 +67,9 @@ case "${1:-}" in
     # Debian's nodejs comes without npm; some repackaged builds carry their own.
     command -v npm >/dev/null 2>&1 || PACKAGES="$PACKAGES npm"
     ;;
+  windows) PACKAGES=$WINDOWS ;;
   *)
-    echo "usage: $0 run|package|test" >&2
+    echo "usage: $0 run|package|test|windows" >&2
     exit 2
     ;;
 esac

@@ -28,7 +28,7 @@ void TForm2::appendLines(const std::vector<std::string> &lines)
     QStringList text;
     text.reserve(static_cast<qsizetype>(lines.size()));
     for (const std::string &line : lines)
-        text.append(QString::fromLocal8Bit(line));
+        text.append(QString::fromUtf8(line)); // the program's code page, as gen.cpp writes it
     Memo1->appendLines(text);
 }
 

@@ -11,8 +11,11 @@ TForm1 *Form1 = nullptr;
 
 namespace {
 
-// Text crosses into the generator in the locale's 8-bit encoding.
-std::string ansiText(const TEdit *edit) { return edit->text().toLocal8Bit().toStdString(); }
+// Text crosses into the generator as 8-bit text in the program's code page,
+// which is UTF-8 on every platform (Linux's locale; on Windows, the
+// manifest's), so that every character typed reaches the snippet as typed
+// whatever code page Windows itself is set to.
+std::string ansiText(const TEdit *edit) { return edit->text().toUtf8().toStdString(); }
 
 } // namespace
 

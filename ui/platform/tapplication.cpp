@@ -65,7 +65,9 @@ QString exceptionMessage(const std::exception_ptr &error)
     try {
         std::rethrow_exception(error);
     } catch (const std::exception &e) {
-        return QString::fromLocal8Bit(e.what());
+        // The generator's messages quote the user's text in the program's
+        // code page, UTF-8.
+        return QString::fromUtf8(e.what());
     } catch (...) {
         return QStringLiteral("Unknown error");
     }

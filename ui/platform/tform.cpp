@@ -5,6 +5,8 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFontDatabase>
 #include <QLayout>
 #include <QMoveEvent>
 #include <QResizeEvent>
@@ -17,11 +19,36 @@ TForm::TForm(QWidget *parent)
     setFont(formFont());
 }
 
+namespace {
+
+// Registers the fonts the program carries as resources, once: the Windows
+// build carries the forms' font, which Windows lacks; elsewhere there are
+// none and the system's own is used.
+void addCarriedFonts()
+{
+    static const bool added = [] {
+        const QDir fonts(QStringLiteral(":/velmora/fonts"));
+        for (const QString &name : fonts.entryList(QDir::Files))
+            QFontDatabase::addApplicationFont(fonts.filePath(name));
+        return true;
+    }();
+    (void)added;
+}
+
+} // namespace
+
 QFont TForm::formFont()
 {
+    addCarriedFonts();
     // Narrow enough that every caption fits the layout's fixed control sizes.
     QFont font(QStringLiteral("DejaVu Sans Condensed"));
     font.setPixelSize(10);
+#ifdef Q_OS_WIN
+    // Hinted, Windows rounds each glyph's advance to whole pixels, which
+    // widens a 10 px caption past its box; hinted vertically only, as on
+    // Linux, the advances stay the font's own.
+    font.setHintingPreference(QFont::PreferVerticalHinting);
+#endif
     return font;
 }
 
