@@ -142,4 +142,9 @@ bool overridesShortcuts(const QKeyEvent *event, bool readOnly)
     return whenEditable && !readOnly;
 }
 
+bool arrowsMoveFromCaret()
+{
+    return QKeySequence::keyBindings(QKeySequence::Redo).contains(QKeySequence(Qt::CTRL | Qt::Key_Y));
+}
+
 } // namespace LineKeyBindings

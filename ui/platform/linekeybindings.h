@@ -73,4 +73,11 @@ bool matches(const Binding &binding, const QKeyEvent *event);
 Action actionFor(const QKeyEvent *event);
 bool overridesShortcuts(const QKeyEvent *event, bool readOnly);
 
+// Whether the platform binds keys as Windows does, where Left and Right over
+// a selection move on from the caret rather than to the selection's end, as
+// `QWidgetLineControl::processKeyEvent` does for Qt's Windows keyboard
+// scheme. Qt names the scheme only in its private platform theme; Redo on
+// Ctrl+Y is bound in that scheme alone.
+bool arrowsMoveFromCaret();
+
 } // namespace LineKeyBindings

@@ -560,7 +560,7 @@ bool TEdit::performMove(LineKeyBindings::Action action)
         break;
     case Action::MoveToNextChar:
     case Action::MoveToPreviousChar:
-        if (hasSelectedText())
+        if (hasSelectedText() && !LineKeyBindings::arrowsMoveFromCaret())
             control_->collapseSelection(action == Action::MoveToNextChar);
         else
             control_->moveCharacter((action == Action::MoveToNextChar) == leftToRight, false);
