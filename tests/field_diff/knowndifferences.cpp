@@ -138,50 +138,9 @@ bool wordMoveStopsAtACut(const StepContext &context)
         differsIn(context, {"text", "cursor", "selection start", "selection length", "selected text"});
 }
 
-// Row 3: Select All does not end the current undo step.
-bool selectAllJoinsUndoSteps(const StepContext &context)
-{
-    return isUndoOrRedo(context.step) &&
-        anyEarlier(context, [](const FieldStep &step) { return isKey(step, QKeySequence::SelectAll); }) &&
-        differsIn(context,
-            {"text", "cursor", "selection start", "selection length", "selected text", "undo available",
-                "redo available"});
-}
 
-// Row 4: an input method's event with nothing to replace drops the selection.
-bool emptyInputMethodEventDeselects(const StepContext &context)
-{
-    const FieldStep &step = context.step;
-    const bool empty = (step.kind == Kind::Commit || step.kind == Kind::Preedit) && step.text.empty();
-    return empty && context.qtBefore.selectionLength != 0 && context.qt.selectionLength != 0 &&
-        context.ours.selectionLength == 0;
-}
 
-// Row 5: the undo steps after a selection is deleted, and after an undo.
-bool undoStepsAfterDeletingOrUndoing(const StepContext &context)
-{
-    const auto deletesOrUndoes = [](const FieldStep &step) {
-        return isUndoOrRedo(step) ||
-            (step.kind == Kind::Key &&
-                (step.key == Qt::Key_Backspace || step.key == Qt::Key_Delete || step.key == Qt::Key_X ||
-                    step.key == Qt::Key_K));
-    };
-    return isUndoOrRedo(context.step) && anyEarlier(context, deletesOrUndoes) &&
-        differsIn(context,
-            {"text", "cursor", "selection start", "selection length", "selected text", "undo available",
-                "redo available"});
-}
 
-// Row 6: the undo of an input method's replacement puts the caret at the
-// other end.
-bool undoOfReplacementPutsCaretAtTheOtherEnd(const StepContext &context)
-{
-    const auto replaces = [](const FieldStep &step) {
-        return (step.kind == Kind::Commit && step.b > 0) || (step.kind == Kind::Preedit && step.c > 0);
-    };
-    return isUndoOrRedo(context.step) && anyEarlier(context, replaces) &&
-        differsIn(context, {"cursor", "selection start", "selection length", "selected text"});
-}
 
 // Row 7: U+FFFC and a lone variation selector have no width and are words of
 // their own.
@@ -438,13 +397,6 @@ const std::vector<KnownDifference> &KnownDifferences::awaitingMend()
         {"an input method's replacement while text is selected", "new", replacementOverASelection},
         {"a character cut in two at a cut", "issue 30, row 1", characterCutInTwo},
         {"word moves and word deletes stop at a cut", "issue 30, row 2", wordMoveStopsAtACut},
-        {"Select All does not end the current undo step", "issue 30, row 3", selectAllJoinsUndoSteps},
-        {"an input method's event with nothing to replace drops the selection", "issue 30, row 4",
-            emptyInputMethodEventDeselects},
-        {"undo steps after a selection is deleted, and after an undo", "issue 30, row 5",
-            undoStepsAfterDeletingOrUndoing},
-        {"undo of an input method's replacement puts the caret at the other end", "issue 30, row 6",
-            undoOfReplacementPutsCaretAtTheOtherEnd},
         {"U+FFFC and a lone U+FE0F have no width and are words of their own", "issue 30, row 7",
             objectReplacementHasNoWidth},
         {"clicks in long texts land 1-3 characters off", "issue 30, row 8", clickInALongTextOff},
