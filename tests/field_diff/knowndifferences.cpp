@@ -138,10 +138,6 @@ bool wordMoveStopsAtACut(const StepContext &context)
         differsIn(context, {"text", "cursor", "selection start", "selection length", "selected text"});
 }
 
-
-
-
-
 // Row 7: U+FFFC and a lone variation selector have no width and are words of
 // their own.
 bool objectReplacementHasNoWidth(const StepContext &context)
@@ -174,13 +170,6 @@ bool longMixedTextOrderedByPiece(const StepContext &context)
 }
 
 // ---- found by the fuzzer, not in the issue
-
-// Qt's line edit counts an undo back to where the text was set as no
-// modification; the field stays modified.
-bool modifiedAfterUndoingBack(const StepContext &context)
-{
-    return isUndoOrRedo(context.step) && differsIn(context, {"modified"});
-}
 
 // Whether an input method's text being composed may still show: the last
 // input method's event was a preedit with text.
@@ -236,55 +225,19 @@ bool replacementOutsideTheText(const StepContext &context)
     return outside || selectsPastTheEnd || keptSelection;
 }
 
-// Qt's line edit takes Ctrl+Up and Ctrl+Down (with or without Shift), and
-// offers its selection as the primary one, where the field lets the keys
-// pass on to its window.
-bool controlUpOrDownNotTaken(const StepContext &context)
-{
-    const FieldStep &step = context.step;
-    return differsIn(context, {"key accepted", "primary selection"}) && step.kind == Kind::Key &&
-        (step.key == Qt::Key_Up || step.key == Qt::Key_Down) && (step.modifiers & Qt::ControlModifier);
-}
-
-// A drag that leaves the line downwards or upwards selects to the end or the
-// start; after a key in a right-to-left text the field picks the other end,
-// even once the text is set anew.
-bool quickSelectionInRightToLeftText(const StepContext &context)
-{
-    const auto rightToLeft = [](const FieldStep &step) { return mixesDirections(expanded(step.text)); };
-    return context.step.kind == Kind::Drag && context.step.c != 0 &&
-        (mixesDirections(context.qtBefore.text) || anyEarlier(context, rightToLeft)) &&
-        differsIn(context, {"cursor", "selection start", "selection length", "selected text"});
-}
-
-// Key_Direction_L and Key_Direction_R turn Qt's line edit's layout (its
-// alignment, its hit-tests) to that direction; the field goes back to the
-// text's own at once.
-bool directionKeyNotKept(const StepContext &context)
+// After Key_Direction_L or Key_Direction_R the field turns its alignment and
+// its arrow keys as Qt's line edit does, but its layout's pieces keep the
+// text's own direction: a hit-test beyond the text's ends, and a click
+// there, lands at the other end.
+bool directionKeyNotInTheLayout(const StepContext &context)
 {
     const auto isDirectionKey = [](const FieldStep &step) {
         return step.kind == Kind::Key && (step.key == Qt::Key_Direction_L || step.key == Qt::Key_Direction_R);
     };
-    return isDirectionKey(context.step) || anyEarlier(context, isDirectionKey);
-}
-
-// After an undo brings a selection back, an input method's event sets the
-// selection, or an empty preedit, the field draws a caret though it has no
-// focus (after the preedit, where the caret was then): the pictures differ
-// only in one column a caret wide.
-bool caretDrawnWithoutFocus(const StepContext &context)
-{
-    if (!differsIn(context, {"pixels"}) || context.qt.picture.size() != context.ours.picture.size())
-        return false;
-    const QImage &qt = context.qt.picture, &ours = context.ours.picture;
-    int left = qt.width(), right = -1;
-    for (int y = 0; y < qt.height(); ++y)
-        for (int x = 0; x < qt.width(); ++x)
-            if (qt.pixel(x, y) != ours.pixel(x, y)) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-            }
-    return right >= left && right - left < 3;
+    return (isDirectionKey(context.step) || anyEarlier(context, isDirectionKey)) &&
+        (differsIn(context, {"hit-tests", "input method cursor rectangle", "pixels"}) ||
+            (isMouse(context.step) &&
+                differsIn(context, {"cursor", "selection start", "selection length", "selected text", "text"})));
 }
 
 // Once an input method has composed (an empty preedit, an input method's
@@ -346,15 +299,6 @@ bool qtHitTestInsideASurrogatePair(const StepContext &context)
         });
 }
 
-// An input method's commit over a selection or a range it replaces: the
-// field tells of two changes of its text (the removal, then the commit), Qt's
-// line edit of one.
-bool commitOverASelectionToldTwice(const StepContext &context)
-{
-    return context.step.kind == Kind::Commit && (context.qtBefore.selectionLength != 0 || context.step.b > 0) &&
-        differsIn(context, {"textChanged signals", "textEdited signals"});
-}
-
 // A step that changes nothing, after a paste over a selection ending inside
 // a character: one of the two fields paints itself scrolled apart from its
 // last picture (the field ends scrolled past the text's end), though the
@@ -389,7 +333,6 @@ const std::vector<KnownDifference> &KnownDifferences::intended()
 const std::vector<KnownDifference> &KnownDifferences::awaitingMend()
 {
     static const std::vector<KnownDifference> list{
-        {"an undo back to the text as set still counts as modified", "new", modifiedAfterUndoingBack},
         {"the text laid out apart from Qt's line edit once an input method composed", "new", layoutApartAfterAPreedit},
         {"Qt's hit-tests, keys and clicks count the characters an input method composes", "new", qtCountsThePreedit},
         {"an input method's replacement reaching outside the text", "new; Qt pads with spaces or selects past the end",
@@ -401,19 +344,13 @@ const std::vector<KnownDifference> &KnownDifferences::awaitingMend()
             objectReplacementHasNoWidth},
         {"clicks in long texts land 1-3 characters off", "issue 30, row 8", clickInALongTextOff},
         {"a long text that mixes directions is ordered piece by piece", "issue 30, row 9", longMixedTextOrderedByPiece},
-        {"Ctrl+Up and Ctrl+Down pass on to the window", "new", controlUpOrDownNotTaken},
-        {"a drag out of the line in a right-to-left text selects to the other end", "new",
-            quickSelectionInRightToLeftText},
-        {"Key_Direction_L and Key_Direction_R do not turn the layout", "new", directionKeyNotKept},
-        {"the caret drawn without the focus after an undo or an input method's selection", "new",
-            caretDrawnWithoutFocus},
+        {"after a direction key the layout's pieces keep the text's own direction", "new; in the layout",
+            directionKeyNotInTheLayout},
         {"a long text drawn a pixel apart", "new", longTextDrawnApart},
         {"Qt's hit-test lands inside a surrogate pair", "new; Qt's answer cuts a character",
             qtHitTestInsideASurrogatePair},
         {"a short text that mixes directions scrolled and drawn apart", "new", mixedTextDrawnApart},
         {"a selection that ends inside a character drawn apart", "new", selectionInsideACharacterDrawnApart},
-        {"a commit over a selection or a replaced range tells of two changes of the text", "new",
-            commitOverASelectionToldTwice},
         {"a field paints an unchanged state scrolled apart on its next paint", "new", repaintOfAnUnchangedStateApart},
     };
     return list;
