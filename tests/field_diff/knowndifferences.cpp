@@ -198,9 +198,10 @@ bool qtCountsThePreedit(const StepContext &context)
                     differsIn(context, {"cursor", "selection start", "selection length", "selected text"}))));
 }
 
-// An input method's replacement range reaching outside the text: Qt's line
-// edit pads the text with spaces up to its start, or keeps a selection past
-// the end; the field keeps to the text.
+// An input method's replacement range reaching past the text's end: Qt's
+// line edit pads the text with spaces up to its start, or keeps a selection
+// past the end (and later steps meet that selection); the field keeps to
+// the text. A start before the text is cut to it by both.
 bool replacementOutsideTheText(const StepContext &context)
 {
     const FieldStep &step = context.step;
@@ -211,7 +212,7 @@ bool replacementOutsideTheText(const StepContext &context)
         from = step.b, length = step.c;
     const int start = context.qtBefore.cursor + from;
     const bool inputMethod = step.kind == Kind::Commit || step.kind == Kind::Preedit;
-    const bool outside = inputMethod && (start < 0 || start + length > context.qtBefore.text.size());
+    const bool outside = inputMethod && start + length > context.qtBefore.text.size();
     // What Qt's line edit is left with: a selection past the end of its text.
     const FieldSnapshot &qt = context.qt;
     const bool selectsPastTheEnd = qt.selectionLength != 0 && qt.selectionStart + qt.selectionLength > qt.text.size();
@@ -324,6 +325,10 @@ const std::vector<KnownDifference> &KnownDifferences::intended()
             "Qt's line edit leaves it a character further where edits followed, past the end of the text when the "
             "edit ended it",
             redoCaretAfterTheEdit},
+        {"an input method's replacement reaching past the text's end is kept to the text",
+            "Qt's line edit pads the text with spaces no one typed up to a start past its end, and for a range "
+            "past its end removes nothing and keeps a selection beyond the text",
+            replacementOutsideTheText},
     };
     return list;
 }
@@ -335,8 +340,6 @@ const std::vector<KnownDifference> &KnownDifferences::awaitingMend()
     static const std::vector<KnownDifference> list{
         {"the text laid out apart from Qt's line edit once an input method composed", "new", layoutApartAfterAPreedit},
         {"Qt's hit-tests, keys and clicks count the characters an input method composes", "new", qtCountsThePreedit},
-        {"an input method's replacement reaching outside the text", "new; Qt pads with spaces or selects past the end",
-            replacementOutsideTheText},
         {"an input method's replacement while text is selected", "new", replacementOverASelection},
         {"a character cut in two at a cut", "issue 30, row 1", characterCutInTwo},
         {"word moves and word deletes stop at a cut", "issue 30, row 2", wordMoveStopsAtACut},
