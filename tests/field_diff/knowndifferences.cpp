@@ -201,7 +201,7 @@ bool qtCountsThePreedit(const StepContext &context)
 // An input method's replacement range reaching past the text's end: Qt's
 // line edit pads the text with spaces up to its start, or keeps a selection
 // past the end (and later steps meet that selection); the field keeps to
-// the text. A start before the text is cut to it by both.
+// the text.
 bool replacementOutsideTheText(const StepContext &context)
 {
     const FieldStep &step = context.step;
@@ -212,18 +212,13 @@ bool replacementOutsideTheText(const StepContext &context)
         from = step.b, length = step.c;
     const int start = context.qtBefore.cursor + from;
     const bool inputMethod = step.kind == Kind::Commit || step.kind == Kind::Preedit;
-    const bool outside = inputMethod && start + length > context.qtBefore.text.size();
+    // Qt's line edit first moves the start into the text, then counts the
+    // length from there.
+    const bool outside = inputMethod && std::max(0, start) + length > context.qtBefore.text.size();
     // What Qt's line edit is left with: a selection past the end of its text.
     const FieldSnapshot &qt = context.qt;
     const bool selectsPastTheEnd = qt.selectionLength != 0 && qt.selectionStart + qt.selectionLength > qt.text.size();
-    // Or a selection Qt's line edit kept after an earlier such replacement.
-    const auto replaces = [](const FieldStep &step) {
-        return (step.kind == Kind::Commit && (step.a != 0 || step.b != 0)) ||
-            (step.kind == Kind::Preedit && (step.b != 0 || step.c != 0));
-    };
-    const bool keptSelection = anyEarlier(context, replaces) && qt.selectionLength != 0 &&
-        context.ours.selectionLength == 0 && differsIn(context, {"selection start", "selection length"});
-    return outside || selectsPastTheEnd || keptSelection;
+    return outside || selectsPastTheEnd;
 }
 
 // After Key_Direction_L or Key_Direction_R the field turns its alignment and
