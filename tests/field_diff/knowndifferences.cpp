@@ -210,11 +210,15 @@ bool replacementOutsideTheText(const StepContext &context)
         from = step.a, length = step.b;
     else if (step.kind == Kind::Preedit)
         from = step.b, length = step.c;
-    const int start = context.qtBefore.cursor + from;
-    const bool inputMethod = step.kind == Kind::Commit || step.kind == Kind::Preedit;
-    // Qt's line edit first moves the start into the text, then counts the
+    // Qt's line edit first removes a selection where the event brings text
+    // or replaces any, then moves the start into the text and counts the
     // length from there.
-    const bool outside = inputMethod && std::max(0, start) + length > context.qtBefore.text.size();
+    const FieldSnapshot &before = context.qtBefore;
+    const bool removesSelection = before.selectionLength != 0 && (!step.text.empty() || length > 0);
+    const int cursor = removesSelection ? before.selectionStart : before.cursor;
+    const qsizetype size = before.text.size() - (removesSelection ? before.selectionLength : 0);
+    const bool inputMethod = step.kind == Kind::Commit || step.kind == Kind::Preedit;
+    const bool outside = inputMethod && std::max(0, cursor + from) + length > size;
     // What Qt's line edit is left with: a selection past the end of its text.
     const FieldSnapshot &qt = context.qt;
     const bool selectsPastTheEnd = qt.selectionLength != 0 && qt.selectionStart + qt.selectionLength > qt.text.size();
@@ -271,16 +275,6 @@ bool selectionInsideACharacterDrawnApart(const StepContext &context)
     return false;
 }
 
-// An input method's replacement while text is selected: Qt's line edit
-// counts the replacement from the caret and keeps what is left selected.
-bool replacementOverASelection(const StepContext &context)
-{
-    const FieldStep &step = context.step;
-    const bool replaces = (step.kind == Kind::Commit && (step.a != 0 || step.b != 0)) ||
-        (step.kind == Kind::Preedit && (step.b != 0 || step.c != 0));
-    return replaces && context.qtBefore.selectionLength != 0;
-}
-
 // A long text (tabs, flags, emoji near a cut) is drawn a pixel or so apart
 // from Qt's line edit.
 bool longTextDrawnApart(const StepContext &context) { return differsIn(context, {"pixels"}) && isLong(context); }
@@ -335,7 +329,6 @@ const std::vector<KnownDifference> &KnownDifferences::awaitingMend()
     static const std::vector<KnownDifference> list{
         {"the text laid out apart from Qt's line edit once an input method composed", "new", layoutApartAfterAPreedit},
         {"Qt's hit-tests, keys and clicks count the characters an input method composes", "new", qtCountsThePreedit},
-        {"an input method's replacement while text is selected", "new", replacementOverASelection},
         {"a character cut in two at a cut", "issue 30, row 1", characterCutInTwo},
         {"word moves and word deletes stop at a cut", "issue 30, row 2", wordMoveStopsAtACut},
         {"U+FFFC and a lone U+FE0F have no width and are words of their own", "issue 30, row 7",
