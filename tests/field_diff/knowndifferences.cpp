@@ -138,51 +138,6 @@ bool wordMoveStopsAtACut(const StepContext &context)
         differsIn(context, {"text", "cursor", "selection start", "selection length", "selected text"});
 }
 
-// Row 3: Select All does not end the current undo step.
-bool selectAllJoinsUndoSteps(const StepContext &context)
-{
-    return isUndoOrRedo(context.step) &&
-        anyEarlier(context, [](const FieldStep &step) { return isKey(step, QKeySequence::SelectAll); }) &&
-        differsIn(context,
-            {"text", "cursor", "selection start", "selection length", "selected text", "undo available",
-                "redo available"});
-}
-
-// Row 4: an input method's event with nothing to replace drops the selection.
-bool emptyInputMethodEventDeselects(const StepContext &context)
-{
-    const FieldStep &step = context.step;
-    const bool empty = (step.kind == Kind::Commit || step.kind == Kind::Preedit) && step.text.empty();
-    return empty && context.qtBefore.selectionLength != 0 && context.qt.selectionLength != 0 &&
-        context.ours.selectionLength == 0;
-}
-
-// Row 5: the undo steps after a selection is deleted, and after an undo.
-bool undoStepsAfterDeletingOrUndoing(const StepContext &context)
-{
-    const auto deletesOrUndoes = [](const FieldStep &step) {
-        return isUndoOrRedo(step) ||
-            (step.kind == Kind::Key &&
-                (step.key == Qt::Key_Backspace || step.key == Qt::Key_Delete || step.key == Qt::Key_X ||
-                    step.key == Qt::Key_K));
-    };
-    return isUndoOrRedo(context.step) && anyEarlier(context, deletesOrUndoes) &&
-        differsIn(context,
-            {"text", "cursor", "selection start", "selection length", "selected text", "undo available",
-                "redo available"});
-}
-
-// Row 6: the undo of an input method's replacement puts the caret at the
-// other end.
-bool undoOfReplacementPutsCaretAtTheOtherEnd(const StepContext &context)
-{
-    const auto replaces = [](const FieldStep &step) {
-        return (step.kind == Kind::Commit && step.b > 0) || (step.kind == Kind::Preedit && step.c > 0);
-    };
-    return isUndoOrRedo(context.step) && anyEarlier(context, replaces) &&
-        differsIn(context, {"cursor", "selection start", "selection length", "selected text"});
-}
-
 // Row 7: U+FFFC and a lone variation selector have no width and are words of
 // their own.
 bool objectReplacementHasNoWidth(const StepContext &context)
@@ -216,13 +171,6 @@ bool longMixedTextOrderedByPiece(const StepContext &context)
 
 // ---- found by the fuzzer, not in the issue
 
-// Qt's line edit counts an undo back to where the text was set as no
-// modification; the field stays modified.
-bool modifiedAfterUndoingBack(const StepContext &context)
-{
-    return isUndoOrRedo(context.step) && differsIn(context, {"modified"});
-}
-
 // Whether an input method's text being composed may still show: the last
 // input method's event was a preedit with text.
 bool composing(const StepContext &context)
@@ -250,9 +198,10 @@ bool qtCountsThePreedit(const StepContext &context)
                     differsIn(context, {"cursor", "selection start", "selection length", "selected text"}))));
 }
 
-// An input method's replacement range reaching outside the text: Qt's line
-// edit pads the text with spaces up to its start, or keeps a selection past
-// the end; the field keeps to the text.
+// An input method's replacement range reaching past the text's end: Qt's
+// line edit pads the text with spaces up to its start, or keeps a selection
+// past the end (and later steps meet that selection); the field keeps to
+// the text.
 bool replacementOutsideTheText(const StepContext &context)
 {
     const FieldStep &step = context.step;
@@ -261,71 +210,34 @@ bool replacementOutsideTheText(const StepContext &context)
         from = step.a, length = step.b;
     else if (step.kind == Kind::Preedit)
         from = step.b, length = step.c;
-    const int start = context.qtBefore.cursor + from;
+    // Qt's line edit first removes a selection where the event brings text
+    // or replaces any, then moves the start into the text and counts the
+    // length from there.
+    const FieldSnapshot &before = context.qtBefore;
+    const bool removesSelection = before.selectionLength != 0 && (!step.text.empty() || length > 0);
+    const int cursor = removesSelection ? before.selectionStart : before.cursor;
+    const qsizetype size = before.text.size() - (removesSelection ? before.selectionLength : 0);
     const bool inputMethod = step.kind == Kind::Commit || step.kind == Kind::Preedit;
-    const bool outside = inputMethod && (start < 0 || start + length > context.qtBefore.text.size());
+    const bool outside = inputMethod && std::max(0, cursor + from) + length > size;
     // What Qt's line edit is left with: a selection past the end of its text.
     const FieldSnapshot &qt = context.qt;
     const bool selectsPastTheEnd = qt.selectionLength != 0 && qt.selectionStart + qt.selectionLength > qt.text.size();
-    // Or a selection Qt's line edit kept after an earlier such replacement.
-    const auto replaces = [](const FieldStep &step) {
-        return (step.kind == Kind::Commit && (step.a != 0 || step.b != 0)) ||
-            (step.kind == Kind::Preedit && (step.b != 0 || step.c != 0));
-    };
-    const bool keptSelection = anyEarlier(context, replaces) && qt.selectionLength != 0 &&
-        context.ours.selectionLength == 0 && differsIn(context, {"selection start", "selection length"});
-    return outside || selectsPastTheEnd || keptSelection;
+    return outside || selectsPastTheEnd;
 }
 
-// Qt's line edit takes Ctrl+Up and Ctrl+Down (with or without Shift), and
-// offers its selection as the primary one, where the field lets the keys
-// pass on to its window.
-bool controlUpOrDownNotTaken(const StepContext &context)
-{
-    const FieldStep &step = context.step;
-    return differsIn(context, {"key accepted", "primary selection"}) && step.kind == Kind::Key &&
-        (step.key == Qt::Key_Up || step.key == Qt::Key_Down) && (step.modifiers & Qt::ControlModifier);
-}
-
-// A drag that leaves the line downwards or upwards selects to the end or the
-// start; after a key in a right-to-left text the field picks the other end,
-// even once the text is set anew.
-bool quickSelectionInRightToLeftText(const StepContext &context)
-{
-    const auto rightToLeft = [](const FieldStep &step) { return mixesDirections(expanded(step.text)); };
-    return context.step.kind == Kind::Drag && context.step.c != 0 &&
-        (mixesDirections(context.qtBefore.text) || anyEarlier(context, rightToLeft)) &&
-        differsIn(context, {"cursor", "selection start", "selection length", "selected text"});
-}
-
-// Key_Direction_L and Key_Direction_R turn Qt's line edit's layout (its
-// alignment, its hit-tests) to that direction; the field goes back to the
-// text's own at once.
-bool directionKeyNotKept(const StepContext &context)
+// After Key_Direction_L or Key_Direction_R the field turns its alignment and
+// its arrow keys as Qt's line edit does, but its layout's pieces keep the
+// text's own direction: a hit-test beyond the text's ends, and a click
+// there, lands at the other end.
+bool directionKeyNotInTheLayout(const StepContext &context)
 {
     const auto isDirectionKey = [](const FieldStep &step) {
         return step.kind == Kind::Key && (step.key == Qt::Key_Direction_L || step.key == Qt::Key_Direction_R);
     };
-    return isDirectionKey(context.step) || anyEarlier(context, isDirectionKey);
-}
-
-// After an undo brings a selection back, an input method's event sets the
-// selection, or an empty preedit, the field draws a caret though it has no
-// focus (after the preedit, where the caret was then): the pictures differ
-// only in one column a caret wide.
-bool caretDrawnWithoutFocus(const StepContext &context)
-{
-    if (!differsIn(context, {"pixels"}) || context.qt.picture.size() != context.ours.picture.size())
-        return false;
-    const QImage &qt = context.qt.picture, &ours = context.ours.picture;
-    int left = qt.width(), right = -1;
-    for (int y = 0; y < qt.height(); ++y)
-        for (int x = 0; x < qt.width(); ++x)
-            if (qt.pixel(x, y) != ours.pixel(x, y)) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-            }
-    return right >= left && right - left < 3;
+    return (isDirectionKey(context.step) || anyEarlier(context, isDirectionKey)) &&
+        (differsIn(context, {"hit-tests", "input method cursor rectangle", "pixels"}) ||
+            (isMouse(context.step) &&
+                differsIn(context, {"cursor", "selection start", "selection length", "selected text", "text"})));
 }
 
 // Once an input method has composed (an empty preedit, an input method's
@@ -363,16 +275,6 @@ bool selectionInsideACharacterDrawnApart(const StepContext &context)
     return false;
 }
 
-// An input method's replacement while text is selected: Qt's line edit
-// counts the replacement from the caret and keeps what is left selected.
-bool replacementOverASelection(const StepContext &context)
-{
-    const FieldStep &step = context.step;
-    const bool replaces = (step.kind == Kind::Commit && (step.a != 0 || step.b != 0)) ||
-        (step.kind == Kind::Preedit && (step.b != 0 || step.c != 0));
-    return replaces && context.qtBefore.selectionLength != 0;
-}
-
 // A long text (tabs, flags, emoji near a cut) is drawn a pixel or so apart
 // from Qt's line edit.
 bool longTextDrawnApart(const StepContext &context) { return differsIn(context, {"pixels"}) && isLong(context); }
@@ -385,15 +287,6 @@ bool qtHitTestInsideASurrogatePair(const StepContext &context)
         std::any_of(context.qt.hits.begin(), context.qt.hits.end(), [&](int hit) {
             return hit > 0 && hit < text.size() && text.at(hit - 1).isHighSurrogate() && text.at(hit).isLowSurrogate();
         });
-}
-
-// An input method's commit over a selection or a range it replaces: the
-// field tells of two changes of its text (the removal, then the commit), Qt's
-// line edit of one.
-bool commitOverASelectionToldTwice(const StepContext &context)
-{
-    return context.step.kind == Kind::Commit && (context.qtBefore.selectionLength != 0 || context.step.b > 0) &&
-        differsIn(context, {"textChanged signals", "textEdited signals"});
 }
 
 // A step that changes nothing, after a paste over a selection ending inside
@@ -421,6 +314,10 @@ const std::vector<KnownDifference> &KnownDifferences::intended()
             "Qt's line edit leaves it a character further where edits followed, past the end of the text when the "
             "edit ended it",
             redoCaretAfterTheEdit},
+        {"an input method's replacement reaching past the text's end is kept to the text",
+            "Qt's line edit pads the text with spaces no one typed up to a start past its end, and for a range "
+            "past its end removes nothing and keeps a selection beyond the text",
+            replacementOutsideTheText},
     };
     return list;
 }
@@ -430,38 +327,21 @@ const std::vector<KnownDifference> &KnownDifferences::intended()
 const std::vector<KnownDifference> &KnownDifferences::awaitingMend()
 {
     static const std::vector<KnownDifference> list{
-        {"an undo back to the text as set still counts as modified", "new", modifiedAfterUndoingBack},
         {"the text laid out apart from Qt's line edit once an input method composed", "new", layoutApartAfterAPreedit},
         {"Qt's hit-tests, keys and clicks count the characters an input method composes", "new", qtCountsThePreedit},
-        {"an input method's replacement reaching outside the text", "new; Qt pads with spaces or selects past the end",
-            replacementOutsideTheText},
-        {"an input method's replacement while text is selected", "new", replacementOverASelection},
         {"a character cut in two at a cut", "issue 30, row 1", characterCutInTwo},
         {"word moves and word deletes stop at a cut", "issue 30, row 2", wordMoveStopsAtACut},
-        {"Select All does not end the current undo step", "issue 30, row 3", selectAllJoinsUndoSteps},
-        {"an input method's event with nothing to replace drops the selection", "issue 30, row 4",
-            emptyInputMethodEventDeselects},
-        {"undo steps after a selection is deleted, and after an undo", "issue 30, row 5",
-            undoStepsAfterDeletingOrUndoing},
-        {"undo of an input method's replacement puts the caret at the other end", "issue 30, row 6",
-            undoOfReplacementPutsCaretAtTheOtherEnd},
         {"U+FFFC and a lone U+FE0F have no width and are words of their own", "issue 30, row 7",
             objectReplacementHasNoWidth},
         {"clicks in long texts land 1-3 characters off", "issue 30, row 8", clickInALongTextOff},
         {"a long text that mixes directions is ordered piece by piece", "issue 30, row 9", longMixedTextOrderedByPiece},
-        {"Ctrl+Up and Ctrl+Down pass on to the window", "new", controlUpOrDownNotTaken},
-        {"a drag out of the line in a right-to-left text selects to the other end", "new",
-            quickSelectionInRightToLeftText},
-        {"Key_Direction_L and Key_Direction_R do not turn the layout", "new", directionKeyNotKept},
-        {"the caret drawn without the focus after an undo or an input method's selection", "new",
-            caretDrawnWithoutFocus},
+        {"after a direction key the layout's pieces keep the text's own direction", "new; in the layout",
+            directionKeyNotInTheLayout},
         {"a long text drawn a pixel apart", "new", longTextDrawnApart},
         {"Qt's hit-test lands inside a surrogate pair", "new; Qt's answer cuts a character",
             qtHitTestInsideASurrogatePair},
         {"a short text that mixes directions scrolled and drawn apart", "new", mixedTextDrawnApart},
         {"a selection that ends inside a character drawn apart", "new", selectionInsideACharacterDrawnApart},
-        {"a commit over a selection or a replaced range tells of two changes of the text", "new",
-            commitOverASelectionToldTwice},
         {"a field paints an unchanged state scrolled apart on its next paint", "new", repaintOfAnUnchangedStateApart},
     };
     return list;

@@ -51,10 +51,6 @@ void addFoundRows()
     QTest::newRow("hit-tests after an empty preedit")
         << QStringLiteral(R"step(setText "\u202e" "a"; preedit "" 0 0 0; type "x")step");
     QTest::newRow("hit-tests while composing") << QStringLiteral(R"step(preedit "a" 1 0 0)step");
-    QTest::newRow("a commit replacing past the end") << QStringLiteral(R"step(commit "\u0627" 0 1)step");
-    QTest::newRow("a commit starting past the end") << QStringLiteral(R"step(commit "\U0001d400" 3 0)step");
-    QTest::newRow("a commit replacing over a selection")
-        << QStringLiteral(R"step(setText ".." "  "; click 1 Shift; commit "_" 1 3)step");
     QTest::newRow("Ctrl+Shift+Down") << QStringLiteral(R"step(key Ctrl+Shift+Down)step");
     QTest::newRow("Ctrl+Down offers the selection")
         << QStringLiteral(R"step(setText "\U0001f467" "e\u0301"*3 "..."*2; select 12 3; key Ctrl+Down)step");
@@ -90,4 +86,12 @@ void addIntendedRows()
         << QStringLiteral(
                R"step(type "a"; type "b"; clip "xyz"; key Ctrl+V; type "c"; key Ctrl+Z; key Ctrl+Z; key Ctrl+Shift+Z)step")
         << QStringLiteral("redo leaves the caret after the redone edit");
+    const QString keptToTheText =
+        QStringLiteral("an input method's replacement reaching past the text's end is kept to the text");
+    QTest::newRow("a commit replacing past the end")
+        << QStringLiteral(R"step(commit "\u0627" 0 1)step") << keptToTheText;
+    QTest::newRow("a commit starting past the end")
+        << QStringLiteral(R"step(commit "\U0001d400" 3 0)step") << keptToTheText;
+    QTest::newRow("a commit replacing past the end of what a selection leaves")
+        << QStringLiteral(R"step(setText ".." "  "; click 1 Shift; commit "_" 1 3)step") << keptToTheText;
 }

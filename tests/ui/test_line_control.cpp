@@ -62,6 +62,8 @@ private slots:
     void editsAreToldOnceEach_data();
     void editsAreToldOnceEach();
     void maximumLengthCutsInput();
+    void modifiedFollowsTheUndoHistory_data();
+    void modifiedFollowsTheUndoHistory();
 };
 
 void LineControlTest::editsAreToldOnceEach_data()
@@ -171,6 +173,61 @@ void LineControlTest::maximumLengthCutsInput()
     control.setMaxLength(2);
     QCOMPARE(control.text(), QStringLiteral("ab"));
     QVERIFY(!control.isUndoAvailable());
+}
+
+void LineControlTest::modifiedFollowsTheUndoHistory_data()
+{
+    QTest::addColumn<Steps>("steps");
+    QTest::addColumn<bool>("modified");
+    QTest::newRow("typed") << Steps([](TLineControl &c) { typeEach(c, QStringLiteral("ab")); }) << true;
+    QTest::newRow("undone back to the text as set") << Steps([](TLineControl &c) {
+        typeEach(c, QStringLiteral("ab"));
+        c.undo();
+    }) << false;
+    QTest::newRow("undone and redone") << Steps([](TLineControl &c) {
+        typeEach(c, QStringLiteral("ab"));
+        c.undo();
+        c.redo();
+    }) << true;
+    QTest::newRow("called unmodified, then undone past it") << Steps([](TLineControl &c) {
+        typeEach(c, QStringLiteral("ab"));
+        c.setCursorPosition(0);
+        typeEach(c, QStringLiteral("c"));
+        c.setModified(false);
+        c.undo();
+    }) << true;
+    QTest::newRow("called unmodified, undone and redone back to it") << Steps([](TLineControl &c) {
+        typeEach(c, QStringLiteral("ab"));
+        c.setModified(false);
+        c.undo();
+        c.redo();
+    }) << false;
+    QTest::newRow("called unmodified inside a run of typing that goes on") << Steps([](TLineControl &c) {
+        typeEach(c, QStringLiteral("ab"));
+        c.setModified(false);
+        typeEach(c, QStringLiteral("c"));
+    }) << true;
+    QTest::newRow("called modified, everything undone") << Steps([](TLineControl &c) {
+        c.setModified(true);
+        typeEach(c, QStringLiteral("ab"));
+        c.undo();
+    }) << true;
+    QTest::newRow("a text set anew") << Steps([](TLineControl &c) {
+        c.setModified(true);
+        typeEach(c, QStringLiteral("ab"));
+        c.setText(QStringLiteral("x"));
+    }) << false;
+}
+
+// As in Qt's line edit, where the text stands where the history stood when
+// it was set or called unmodified, it is not modified.
+void LineControlTest::modifiedFollowsTheUndoHistory()
+{
+    QFETCH(Steps, steps);
+    TLineControl control;
+    control.layout().setFont(QFont());
+    steps(control);
+    QTEST(control.isModified(), "modified");
 }
 
 // A GUI application for the fonts the layout needs, and no widget.

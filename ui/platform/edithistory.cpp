@@ -14,10 +14,11 @@ void EditHistory::record(Kind kind, const Edit &edit, Selection before, Selectio
             last.edits.push_back(edit);
         last.runs = kind;
         last.after = after;
+        last.end = ++lastState_;
     } else {
         // The removal of a selection and a paste always begin apart.
         const bool separate = separated_ || kind == Kind::Replacement || kind == Kind::Paste;
-        steps_.push_back({kind, runsOf(kind, edit), separate, {edit}, before, after});
+        steps_.push_back({kind, runsOf(kind, edit), separate, {edit}, before, after, ++lastState_});
     }
     done_ = steps_.size();
     separated_ = kind == Kind::Paste;

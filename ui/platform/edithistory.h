@@ -36,6 +36,8 @@ public:
         bool separate;
         std::vector<Edit> edits;
         Selection before, after;
+        // The state the step ends in (see state()).
+        unsigned end = 0;
     };
 
     // Records an edit already made to the text.
@@ -43,6 +45,13 @@ public:
     // Makes the next edit start a step of its own.
     void separate() { separated_ = true; }
     void clear();
+
+    // Names where the history stands: each edit recorded moves it on to a
+    // state of its own, and an undo or a redo back to where it stood gives
+    // the same state again; 0 with nothing done. What a modified flag
+    // compares with, as `QWidgetLineControl::isModified` compares
+    // `m_modifiedState` with `m_undoState` in qtbase 6.4.
+    unsigned state() const { return done_ > 0 ? steps_[done_ - 1].end : 0; }
 
     bool canUndo() const { return done_ > 0; }
     bool canRedo() const { return done_ < steps_.size(); }
@@ -59,4 +68,7 @@ private:
     size_t done_ = 0;
     // Whether the next edit starts a step of its own, as after a move.
     bool separated_ = true;
+    // The last state given out: states are never given twice, even after a
+    // clear, so that a state kept from before names no other.
+    unsigned lastState_ = 0;
 };

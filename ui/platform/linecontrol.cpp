@@ -18,6 +18,7 @@ void TLineControl::setText(const QString &text)
     commitPreedit();
     const QString old = text_;
     history_.clear();
+    setModified(false);
     text_ = text.left(maxLength_);
     layout_.reset();
     cursor_ = anchor_ = int(text_.size());
@@ -35,6 +36,21 @@ void TLineControl::setMaxLength(int length)
 {
     maxLength_ = std::max(0, length);
     setText(text_);
+}
+
+// As `QWidgetLineControl::setModified` in qtbase 6.4: modified stays so
+// whatever is undone; unmodified holds until the history moves on.
+void TLineControl::setModified(bool modified)
+{
+    modified_ = modified;
+    unmodifiedState_ = history_.state();
+}
+
+Qt::LayoutDirection TLineControl::layoutDirection() const
+{
+    if (chosenDirection_ != Qt::LayoutDirectionAuto || text_.isEmpty())
+        return chosenDirection_;
+    return text_.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
 }
 
 QString TLineControl::selectedText() const { return text_.mid(selectionStart(), selectionLength()); }

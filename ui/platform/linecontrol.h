@@ -55,6 +55,12 @@ public:
     int selectionEnd() const;
     int selectionLength() const;
 
+    // Whether the text differs from where the history stood when it was set
+    // or called unmodified: an undo back there is no modification, as
+    // `QWidgetLineControl::isModified` has it in qtbase 6.4.
+    bool isModified() const { return modified_ || history_.state() != unmodifiedState_; }
+    void setModified(bool modified);
+
     bool isUndoAvailable() const { return !readOnly_ && history_.canUndo(); }
     bool isRedoAvailable() const { return !readOnly_ && history_.canRedo(); }
 
@@ -62,6 +68,12 @@ public:
     // The caret's offset in the preedit text, -1 with none shown yet.
     int preeditCursor() const { return preeditCursor_; }
     bool hidesCaret() const { return hideCaret_; }
+
+    // The direction a direction key chose, or the text's own (Auto for an
+    // empty text none chose), as `QWidgetLineControl::layoutDirection` gives
+    // it in qtbase 6.4.
+    Qt::LayoutDirection layoutDirection() const;
+    void setLayoutDirection(Qt::LayoutDirection direction) { chosenDirection_ = direction; }
 
     LineLayout &layout() { return layout_; }
     const LineLayout &layout() const { return layout_; }
@@ -112,6 +124,9 @@ private:
     int cursor_ = 0, anchor_ = 0;
     int maxLength_ = 32767;
     bool readOnly_ = false;
+    bool modified_ = false;
+    unsigned unmodifiedState_ = 0;
+    Qt::LayoutDirection chosenDirection_ = Qt::LayoutDirectionAuto;
 
     QString preedit_;
     int preeditCursor_ = -1;

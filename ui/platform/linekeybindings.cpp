@@ -53,6 +53,10 @@ constexpr std::array bindings{
     standard(Key::DeleteStartOfWord, Action::DeleteStartOfWord),
     standard(Key::DeleteCompleteLine, Action::DeleteCompleteLine, Override::WhenEditable),
     byKey(Qt::Key_Backspace, Modifiers::WithControl, Action::DeleteWordBackward),
+    // `QWidgetLineControl::processKeyEvent` hands Ctrl+Up and Ctrl+Down (with
+    // any other modifier) to its completer, and so takes them.
+    byKey(Qt::Key_Up, Modifiers::WithControl, Action::Complete),
+    byKey(Qt::Key_Down, Modifiers::WithControl, Action::Complete),
     byKey(Qt::Key_Backspace, Modifiers::WithoutControl, Action::Backspace),
     byKey(Qt::Key_Direction_L, Modifiers::Any, Action::LeftToRight),
     byKey(Qt::Key_Direction_R, Modifiers::Any, Action::RightToLeft),

@@ -42,6 +42,9 @@ enum class Action : int {
     Backspace,
     LeftToRight,
     RightToLeft,
+    // Taken and nothing done, as Ctrl+Up and Ctrl+Down are taken for a
+    // completer the field has not.
+    Complete,
 };
 
 // Whether the key goes to the edit before the window's shortcuts.

@@ -122,6 +122,10 @@ QString TEdit::text() const { return control_->text(); }
 
 int TEdit::maxLength() const { return control_->maxLength(); }
 
+bool TEdit::isModified() const { return control_->isModified(); }
+
+void TEdit::setModified(bool modified) { control_->setModified(modified); }
+
 bool TEdit::isReadOnly() const { return control_->isReadOnly(); }
 
 int TEdit::cursorPosition() const { return control_->cursor(); }
@@ -144,7 +148,6 @@ void TEdit::setText(const QString &text)
 {
     const Before was = beginChange();
     control_->setText(text);
-    modified_ = false;
     finishChange(was, false);
 }
 
@@ -152,7 +155,6 @@ void TEdit::setMaxLength(int length)
 {
     const Before was = before();
     control_->setMaxLength(length);
-    modified_ = false;
     finishChange(was, false);
 }
 
@@ -249,7 +251,10 @@ void TEdit::undo()
         return;
     const Before was = beginChange();
     control_->undo();
-    finishChange(was, true);
+    // As `QWidgetLineControl::internalUndo` in qtbase 6.4: only the removal
+    // of a selection that stood before counts as a change of it, so the
+    // selection an undo brings back leaves the caret shown or hidden.
+    finishChange(was, true, was.cursor != was.anchor);
 }
 
 void TEdit::redo()
@@ -349,7 +354,7 @@ void TEdit::notifyWholeText(const QString &old)
 
 // Emits what a change of text, caret or selection calls for, and repaints,
 // as `QWidgetLineControl::finishChange` does in qtbase 6.4.
-void TEdit::finishChange(const Before &before, bool edited)
+void TEdit::finishChange(const Before &before, bool edited, bool tellSelection)
 {
     if (before.preediting || !control_->preedit().isEmpty())
         textHeight_ = -1;
@@ -358,16 +363,16 @@ void TEdit::finishChange(const Before &before, bool edited)
         control_->layout().setDirection(direction_);
         textHeight_ = -1;
         if (edited) {
-            modified_ = true;
             edited_ = true;
             emit textEdited(text());
         }
         emit textChanged(text());
     }
     const bool selectionWas = before.cursor != before.anchor;
-    if (selectionWas != hasSelectedText() ||
-        (hasSelectedText() &&
-            (std::minmax(before.cursor, before.anchor) != std::minmax(control_->cursor(), control_->anchor()))))
+    if (tellSelection &&
+        (selectionWas != hasSelectedText() ||
+            (hasSelectedText() &&
+                (std::minmax(before.cursor, before.anchor) != std::minmax(control_->cursor(), control_->anchor())))))
         notifySelection();
     notifyCursor(before);
     update();
@@ -510,8 +515,6 @@ void TEdit::keyPressEvent(QKeyEvent *event)
         event->ignore();
         return;
     }
-    if (layoutDirection() != direction_ && !control_->text().isEmpty())
-        setLayoutDirection(direction_);
     restartBlinking();
 }
 
@@ -525,7 +528,9 @@ bool TEdit::perform(LineKeyBindings::Action action, const QKeyEvent *event)
         return false;
     case Action::LeftToRight:
     case Action::RightToLeft:
-        setLayoutDirection(action == Action::LeftToRight ? Qt::LeftToRight : Qt::RightToLeft);
+        setTextDirection(action == Action::LeftToRight ? Qt::LeftToRight : Qt::RightToLeft);
+        return true;
+    case Action::Complete:
         return true;
     default:
         break;
@@ -933,13 +938,24 @@ QSize TEdit::minimumSizeHint() const
     return style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(width, height), this);
 }
 
-// The text's own direction, or the application's for an empty text, as
-// `QWidgetLineControl::layoutDirection` gives it in qtbase 6.4.
+// The direction a direction key chose, else the text's own, else the
+// application's for an empty text.
 Qt::LayoutDirection TEdit::textDirection() const
 {
-    if (control_->text().isEmpty())
-        return QGuiApplication::layoutDirection();
-    return control_->text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    const Qt::LayoutDirection direction = control_->layoutDirection();
+    return direction == Qt::LayoutDirectionAuto ? QGuiApplication::layoutDirection() : direction;
+}
+
+// A direction key turns the line's layout, its alignment and its hit-tests
+// to that direction until another turns it back; the widget's own direction
+// stays, as `QWidgetLineControl::setLayoutDirection` leaves `QLineEdit`'s in
+// qtbase 6.4.
+void TEdit::setTextDirection(Qt::LayoutDirection direction)
+{
+    control_->setLayoutDirection(direction);
+    direction_ = textDirection();
+    control_->layout().setDirection(direction_);
+    update();
 }
 
 QRect TEdit::contentsArea() const

@@ -49,8 +49,8 @@ public:
     void setPlaceholderText(const QString &text);
     Qt::Alignment alignment() const { return alignment_; }
     void setAlignment(Qt::Alignment alignment);
-    bool isModified() const { return modified_; }
-    void setModified(bool modified) { modified_ = modified; }
+    bool isModified() const;
+    void setModified(bool modified);
 
     int cursorPosition() const;
     void setCursorPosition(int position);
@@ -126,7 +126,7 @@ private:
 
     Before before() const;
     Before beginChange();
-    void finishChange(const Before &before, bool edited);
+    void finishChange(const Before &before, bool edited, bool tellSelection = true);
     void notifyCursor(const Before &before);
     void notifySelection();
     void textReplaced(const TLineChange &change);
@@ -142,6 +142,7 @@ private:
     void moveCursor(int position, bool mark);
 
     Qt::LayoutDirection textDirection() const;
+    void setTextDirection(Qt::LayoutDirection direction);
     QRect contentsArea() const;
     QRect lineArea(const QRect &contents) const;
     int xToPosition(int x) const;
@@ -156,7 +157,6 @@ private:
     void stopBlinking();
 
     std::unique_ptr<TLineControl> control_;
-    bool modified_ = false;
     bool edited_ = false;
     QString placeholder_;
     Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignVCenter;
