@@ -27,9 +27,7 @@ Excusing excusing()
 
 // The fields need an application: on X11 where there is a display, so that
 // keys are bound and the primary selection works as on a Linux desktop,
-// else on Qt's offscreen platform, which binds keys as Windows does (there
-// Left and Right with a selection move from the caret in Qt's line edit,
-// and to the selection's end in the field).
+// else on Qt's offscreen platform, which binds keys as Windows does.
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
