@@ -30,14 +30,6 @@ bool isAnyKey(const FieldStep &step, std::initializer_list<QKeySequence::Standar
 
 bool isUndoOrRedo(const FieldStep &step) { return isAnyKey(step, {QKeySequence::Undo, QKeySequence::Redo}); }
 
-bool isWordKey(const FieldStep &step)
-{
-    return isAnyKey(step,
-               {QKeySequence::MoveToNextWord, QKeySequence::MoveToPreviousWord, QKeySequence::SelectNextWord,
-                   QKeySequence::SelectPreviousWord, QKeySequence::DeleteEndOfWord, QKeySequence::DeleteStartOfWord}) ||
-        (step.kind == Kind::Key && step.key == Qt::Key_Backspace && (step.modifiers & Qt::ControlModifier));
-}
-
 bool isMouse(const FieldStep &step)
 {
     return step.kind == Kind::Click || step.kind == Kind::DoubleClick || step.kind == Kind::Drag ||
@@ -60,23 +52,6 @@ bool isLong(const StepContext &context)
     return std::max({context.qtBefore.text.size(), context.qt.text.size(), context.ours.text.size()}) > cut;
 }
 
-bool holdsAny(const QString &text, std::initializer_list<char16_t> characters)
-{
-    return std::any_of(characters.begin(), characters.end(), [&](char16_t c) { return text.contains(QChar(c)); });
-}
-
-// Whether a character (a grapheme) of the text stands across one of the cuts.
-bool cutsACharacter(const QString &text)
-{
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
-    for (qsizetype at = cut; at < text.size(); at += cut) {
-        graphemes.setPosition(at);
-        if (!graphemes.isAtBoundary())
-            return true;
-    }
-    return false;
-}
-
 bool mixesDirections(const QString &text)
 {
     for (const QChar c : text)
@@ -97,7 +72,134 @@ bool mixesDirections(const QString &text)
     return false;
 }
 
+// Where the runs Qt's line edit shapes end in a text of one direction
+// (QTextEngine::itemize, with the scripts QUnicodeTools::initScripts finds,
+// in qtbase 6.4): at a change of script (marks and characters common to
+// scripts take the run's), either side of a tab, after 4096 characters of
+// one run (cut there even inside a character), and at the text's end.
+struct QtRunEnd {
+    qsizetype position;
+    bool byLength;
+};
+
+std::vector<QtRunEnd> qtRunEnds(const QString &text)
+{
+    constexpr qsizetype qtShapingLength = 4096;
+    std::vector<QtRunEnd> ends;
+    QChar::Script script = QChar::Script_Common;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        char32_t c = text.at(i).unicode();
+        const bool pair = QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        if (pair)
+            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+        const QChar::Script next = QChar::script(c);
+        bool endsHere = i > 0 && (c == u'\t' || text.at(i - 1) == u'\t');
+        if (next > QChar::Script_Common && next != script && !QChar::isMark(c)) {
+            endsHere = endsHere || script > QChar::Script_Common;
+            script = next;
+        }
+        if (endsHere) {
+            ends.push_back({i, false});
+            start = i;
+        }
+        const qsizetype width = pair ? 2 : 1;
+        for (qsizetype cut = start + qtShapingLength; cut < i + width; cut += qtShapingLength) {
+            ends.push_back({cut, true});
+            start = cut;
+        }
+        i += width;
+    }
+    ends.push_back({text.size(), false});
+    return ends;
+}
+
+// Whether Qt's line edit shapes a character of the text in two runs.
+bool qtShapesACharacterInTwo(const QString &text)
+{
+    if (text.size() <= 4096 || mixesDirections(text))
+        return false;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    for (const QtRunEnd &end : qtRunEnds(text)) {
+        if (!end.byLength || end.position >= text.size())
+            continue;
+        graphemes.setPosition(end.position);
+        if (!graphemes.isAtBoundary())
+            return true;
+    }
+    return false;
+}
+
+// Whether Qt's answer to where x is, qt, is the end of a run it shapes past
+// a character the field answers before (ours), one of several code points.
+bool qtAnswersTheRunsEnd(const QString &text, int qt, int ours)
+{
+    if (qt <= ours || ours < 0 || qt > text.size() || mixesDirections(text))
+        return false;
+    const std::vector<QtRunEnd> ends = qtRunEnds(text);
+    if (std::none_of(ends.begin(), ends.end(), [qt](const QtRunEnd &end) { return end.position == qt; }))
+        return false;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    graphemes.setPosition(ours);
+    const qsizetype next = graphemes.toNextBoundary();
+    graphemes.setPosition(ours);
+    const qsizetype previous = graphemes.toPreviousBoundary();
+    const auto codePoints = [&](qsizetype from, qsizetype to) {
+        return from < 0 || to < 0 ? 0 : QStringView(text).mid(from, to - from).toUcs4().size();
+    };
+    return codePoints(ours, next) > 1 || codePoints(previous, ours) > 1;
+}
+
 // ---- intended
+
+// Qt's line edit shapes a long run in parts of 4096 characters, the last
+// cut wherever it falls, and so draws the two halves of a character there
+// apart (a flag as two letters, a surrogate pair as two replacement marks);
+// the field cuts its pieces between characters and draws the character
+// whole, so its line is wider or narrower from there on: what is measured
+// along it (hit-tests, clicks, drops, pictures) differs.
+bool qtCutsACharacterWhereItShapes(const StepContext &context)
+{
+    if (!qtShapesACharacterInTwo(context.qtBefore.text) && !qtShapesACharacterInTwo(context.qt.text))
+        return false;
+    return differsIn(context, {"hit-tests", "pixels", "input method cursor rectangle"}) ||
+        (isMouse(context.step) &&
+            differsIn(context, {"text", "cursor", "selection start", "selection length", "selected text"}));
+}
+
+// Over a later glyph of a character Qt draws in several (a base and its
+// marks, emoji joined by U+200D that no font joins), Qt's hit-test answers
+// the end of the run it shapes, maybe many characters on
+// (QTextEngine::positionInLigature finds no cluster starting a character);
+// the field answers the nearer edge of that character.
+bool qtHitsTheRunsEndInACharacter(const StepContext &context)
+{
+    const FieldSnapshot &qt = context.qt, &ours = context.ours, &before = context.qtBefore;
+    // A drop or a middle click puts its text where each answered.
+    const Kind kind = context.step.kind;
+    if ((kind == Kind::Drop || kind == Kind::MiddleClick) && differsIn(context, {"text"}) &&
+        qt.text.size() == ours.text.size()) {
+        const int inserted = int(qt.text.size() - before.text.size());
+        return qtAnswersTheRunsEnd(before.text, qt.cursor - inserted, ours.cursor - inserted);
+    }
+    if (qt.text != ours.text)
+        return false;
+    if (differsIn(context, {"hit-tests"}) && qt.hits.size() == ours.hits.size()) {
+        for (qsizetype i = 0; i < qt.hits.size(); ++i)
+            if (qt.hits[i] != ours.hits[i] && !qtAnswersTheRunsEnd(qt.text, qt.hits[i], ours.hits[i]))
+                return false;
+        return true;
+    }
+    if (kind == Kind::Drag && differsIn(context, {"selection start", "selection length"})) {
+        const auto anchor = [](const FieldSnapshot &shot) {
+            return shot.cursor == shot.selectionStart ? shot.selectionStart + shot.selectionLength
+                                                      : shot.selectionStart;
+        };
+        return qtAnswersTheRunsEnd(qt.text, anchor(qt), anchor(ours));
+    }
+    return (kind == Kind::Click || kind == Kind::Drag) && differsIn(context, {"cursor"}) &&
+        qtAnswersTheRunsEnd(qt.text, qt.cursor, ours.cursor);
+}
 
 // Qt 6.4 moves a word from the caret and deletes what it then selects, which
 // is often nothing; later Qt deletes the selection, as the field does.
@@ -120,23 +222,6 @@ bool redoCaretAfterTheEdit(const StepContext &context)
 }
 
 // ---- awaiting a mend
-
-// Row 1: a character cut in two at a cut.
-bool characterCutInTwo(const StepContext &context)
-{
-    return isLong(context) && (cutsACharacter(context.qtBefore.text) || cutsACharacter(context.qt.text)) &&
-        !isUndoOrRedo(context.step) &&
-        differsIn(context, {"text", "cursor", "selection start", "selection length", "selected text"});
-}
-
-// Row 2: word moves and deletes stop at a cut, and so does the word a
-// double click selects.
-bool wordMoveStopsAtACut(const StepContext &context)
-{
-    // An edited text is cut elsewhere than at multiples of the cut's length.
-    return (isWordKey(context.step) || context.step.kind == Kind::DoubleClick) && isLong(context) &&
-        differsIn(context, {"text", "cursor", "selection start", "selection length", "selected text"});
-}
 
 // Row 3: Select All does not end the current undo step.
 bool selectAllJoinsUndoSteps(const StepContext &context)
@@ -181,37 +266,6 @@ bool undoOfReplacementPutsCaretAtTheOtherEnd(const StepContext &context)
     };
     return isUndoOrRedo(context.step) && anyEarlier(context, replaces) &&
         differsIn(context, {"cursor", "selection start", "selection length", "selected text"});
-}
-
-// Row 7: U+FFFC and a lone variation selector have no width and are words of
-// their own.
-bool objectReplacementHasNoWidth(const StepContext &context)
-{
-    return holdsAny(context.qtBefore.text, {0xfffc, 0xfe0f}) || holdsAny(context.qt.text, {0xfffc, 0xfe0f});
-}
-
-// Row 8: clicks in long texts land 1-3 characters off.
-bool clickInALongTextOff(const StepContext &context)
-{
-    if (!isLong(context))
-        return false;
-    if (differsIn(context, {"hit-tests"}))
-        return true;
-    // A drop or a middle click then puts its text elsewhere.
-    if (isMouse(context.step) && differsIn(context, {"text"}))
-        return context.qt.text.size() == context.ours.text.size();
-    // A few characters, counted in UTF-16 units: a family of emoji is eight.
-    return isMouse(context.step) && std::abs(context.qt.cursor - context.ours.cursor) <= 8;
-}
-
-// Row 9: a long text that mixes directions is ordered piece by piece.
-bool longMixedTextOrderedByPiece(const StepContext &context)
-{
-    return isLong(context) && (mixesDirections(context.qtBefore.text) || mixesDirections(context.qt.text)) &&
-        (differsIn(context, {"hit-tests", "pixels", "input method cursor rectangle"}) ||
-            ((isMouse(context.step) || context.step.kind == Kind::Key) &&
-                differsIn(context, {"cursor", "selection start", "selection length", "selected text"})) ||
-            (isMouse(context.step) && differsIn(context, {"text"})));
 }
 
 // ---- found by the fuzzer, not in the issue
@@ -421,6 +475,14 @@ const std::vector<KnownDifference> &KnownDifferences::intended()
             "Qt's line edit leaves it a character further where edits followed, past the end of the text when the "
             "edit ended it",
             redoCaretAfterTheEdit},
+        {"Qt's line edit draws a character cut by its 4096-character shaping cut in two",
+            "Qt shapes a long run in parts of 4096 characters wherever the cut falls, inside a surrogate pair, a flag "
+            "or a base and its marks; the field keeps every character whole",
+            qtCutsACharacterWhereItShapes},
+        {"a hit-test over a later glyph of a character lands at its edge",
+            "Qt's line edit answers the end of the run it shapes there, maybe many characters on, as "
+            "QTextEngine::positionInLigature finds no cluster that starts a character",
+            qtHitsTheRunsEndInACharacter},
     };
     return list;
 }
@@ -436,8 +498,6 @@ const std::vector<KnownDifference> &KnownDifferences::awaitingMend()
         {"an input method's replacement reaching outside the text", "new; Qt pads with spaces or selects past the end",
             replacementOutsideTheText},
         {"an input method's replacement while text is selected", "new", replacementOverASelection},
-        {"a character cut in two at a cut", "issue 30, row 1", characterCutInTwo},
-        {"word moves and word deletes stop at a cut", "issue 30, row 2", wordMoveStopsAtACut},
         {"Select All does not end the current undo step", "issue 30, row 3", selectAllJoinsUndoSteps},
         {"an input method's event with nothing to replace drops the selection", "issue 30, row 4",
             emptyInputMethodEventDeselects},
@@ -445,10 +505,6 @@ const std::vector<KnownDifference> &KnownDifferences::awaitingMend()
             undoStepsAfterDeletingOrUndoing},
         {"undo of an input method's replacement puts the caret at the other end", "issue 30, row 6",
             undoOfReplacementPutsCaretAtTheOtherEnd},
-        {"U+FFFC and a lone U+FE0F have no width and are words of their own", "issue 30, row 7",
-            objectReplacementHasNoWidth},
-        {"clicks in long texts land 1-3 characters off", "issue 30, row 8", clickInALongTextOff},
-        {"a long text that mixes directions is ordered piece by piece", "issue 30, row 9", longMixedTextOrderedByPiece},
         {"Ctrl+Up and Ctrl+Down pass on to the window", "new", controlUpOrDownNotTaken},
         {"a drag out of the line in a right-to-left text selects to the other end", "new",
             quickSelectionInRightToLeftText},

@@ -39,8 +39,6 @@ void addFoundRows()
     QTest::newRow("U+FFFC, hit-tests") << QStringLiteral(R"step(setText "a" "\ufffcd")step");
     QTest::newRow("a right-to-left override at a cut, hit-tests")
         << QStringLiteral(R"step(setText "a"*4092 "\u202e\u05d0bc"; key X)step");
-    QTest::newRow("a click after a double click in a long text") << QStringLiteral(
-        R"step(setText "a" "...bbbb" "%2F"*1363; doubleClick 17; type "c"; type "\U0001f469\U0001f469\u200d\U0001f467"; click 44)step");
     QTest::newRow("a double click at a cut in a long CJK text") << QStringLiteral(
         R"step(setText "\u4e2d"*4096 "\U0001f1eb\U0001f1f7bb"; drop "\U0001f600" 103; doubleClick 68)step");
     QTest::newRow("a selection in a long text with a right-to-left start") << QStringLiteral(
@@ -90,4 +88,14 @@ void addIntendedRows()
         << QStringLiteral(
                R"step(type "a"; type "b"; clip "xyz"; key Ctrl+V; type "c"; key Ctrl+Z; key Ctrl+Z; key Ctrl+Shift+Z)step")
         << QStringLiteral("redo leaves the caret after the redone edit");
+    QTest::newRow("a skin-tone modifier across Qt's shaping cut")
+        << QStringLiteral(R"step(setText "ab "*1364 "a" "\U0001f44d\U0001f3fd")step")
+        << QStringLiteral("Qt's line edit draws a character cut by its 4096-character shaping cut in two");
+    QTest::newRow("a drop on the second letter of a flag")
+        << QStringLiteral(R"step(setText "\U0001f1eb\U0001f1f7"*2; type "0"; drop "\u200f" 29)step")
+        << QStringLiteral("a hit-test over a later glyph of a character lands at its edge");
+    QTest::newRow("a click on the last of emoji joined in a long text")
+        << QStringLiteral(
+               R"step(setText "a" "...bbbb" "%2F"*1363; doubleClick 17; type "c"; type "\U0001f469\U0001f469\u200d\U0001f467"; click 44)step")
+        << QStringLiteral("a hit-test over a later glyph of a character lands at its edge");
 }

@@ -161,6 +161,33 @@ bool isWordSeparator(QChar c)
         std::strchr(".,?!@#$:;-<>[](){}=/+%&^*'\"`~|\\", char(c.unicode()));
 }
 
+// The caret's place nearest to x in a laid out line of one direction, left
+// to right, where QTextLine::xToCursor answered past the character under x:
+// for a later glyph of a character drawn in several (a base and its marks,
+// emoji joined by U+200D that no font joins), QTextEngine::positionInLigature
+// in qtbase 6.4 finds no cluster that starts a character and answers the end
+// of the run it shapes, maybe many characters further on.
+int nearestLeftToRight(const QTextLayout &layout, qreal x, int answer, QTextLine::CursorPosition mode)
+{
+    const QTextLine line = layout.lineAt(0);
+    const int before = layout.previousCursorPosition(answer);
+    if (before == answer || x >= line.cursorToX(before) - 0.5)
+        return answer;
+    // The last position whose caret stands at or left of x.
+    int low = 0, high = before;
+    if (line.cursorToX(low) > x)
+        return low;
+    while (high - low > 1) {
+        const int middle = low + (high - low) / 2;
+        (line.cursorToX(middle) <= x ? low : high) = middle;
+    }
+    const int left = layout.isValidCursorPosition(low) ? low : layout.previousCursorPosition(low);
+    const int right = layout.nextCursorPosition(left);
+    if (mode == QTextLine::CursorOnCharacter)
+        return left;
+    return x - line.cursorToX(left) <= line.cursorToX(right) - x ? left : right;
+}
+
 } // namespace
 
 LineLayout::LineLayout(const QString &text)
@@ -763,7 +790,11 @@ int LineLayout::xToCursor(qreal x, QTextLine::CursorPosition mode) const
 {
     updateOffsets();
     const int index = pieceAtX(x);
-    const int local = shaped(index).lineAt(0).xToCursor(x - pieceX(index), mode);
+    const QTextLayout &layout = shaped(index);
+    const qreal localX = x - pieceX(index);
+    int local = layout.lineAt(0).xToCursor(localX, mode);
+    if (!bidi_ && !isRightToLeft() && !pieces_[index].directional)
+        local = nearestLeftToRight(layout, localX, local, mode);
     return pieceStart(index) + fromLayout(index, local);
 }
 
