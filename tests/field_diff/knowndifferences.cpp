@@ -117,7 +117,7 @@ std::vector<QtRunEnd> qtRunEnds(const QString &text)
 // Whether Qt's line edit shapes a character of the text in two runs.
 bool qtShapesACharacterInTwo(const QString &text)
 {
-    if (text.size() <= 4096 || mixesDirections(text))
+    if (text.size() <= 4096)
         return false;
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
     for (const QtRunEnd &end : qtRunEnds(text)) {
@@ -167,6 +167,32 @@ bool qtCutsACharacterWhereItShapes(const StepContext &context)
             differsIn(context, {"text", "cursor", "selection start", "selection length", "selected text"}));
 }
 
+// Whether Qt's line edit selected a word that ends at the end of a run it
+// shapes, after a character of several code points that ends within or
+// after the word the field selected.
+bool qtSelectsTheWordAtTheRunsEnd(const FieldSnapshot &qt, const FieldSnapshot &ours)
+{
+    const QString &text = qt.text;
+    const int qtEnd = qt.selectionStart + qt.selectionLength;
+    if (mixesDirections(text) || ours.selectionStart < 0 || qtEnd <= ours.selectionStart + ours.selectionLength)
+        return false;
+    const std::vector<QtRunEnd> ends = qtRunEnds(text);
+    if (std::none_of(ends.begin(), ends.end(), [qtEnd](const QtRunEnd &end) { return end.position == qtEnd; }))
+        return false;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype at = ours.selectionStart; at < qtEnd && at >= 0;) {
+        const qsizetype next = (graphemes.setPosition(at), graphemes.toNextBoundary());
+        if (next < 0)
+            break;
+        if (QStringView(text).mid(at, next - at).toUcs4().size() > 1)
+            return true;
+        at = next;
+    }
+    graphemes.setPosition(ours.selectionStart);
+    const qsizetype previous = graphemes.toPreviousBoundary();
+    return previous >= 0 && QStringView(text).mid(previous, ours.selectionStart - previous).toUcs4().size() > 1;
+}
+
 // Over a later glyph of a character Qt draws in several (a base and its
 // marks, emoji joined by U+200D that no font joins), Qt's hit-test answers
 // the end of the run it shapes, maybe many characters on
@@ -197,6 +223,9 @@ bool qtHitsTheRunsEndInACharacter(const StepContext &context)
         };
         return qtAnswersTheRunsEnd(qt.text, anchor(qt), anchor(ours));
     }
+    // A double click selects the word about where each answered.
+    if (kind == Kind::DoubleClick && differsIn(context, {"cursor", "selection start", "selection length"}))
+        return qtSelectsTheWordAtTheRunsEnd(qt, ours);
     return (kind == Kind::Click || kind == Kind::Drag) && differsIn(context, {"cursor"}) &&
         qtAnswersTheRunsEnd(qt.text, qt.cursor, ours.cursor);
 }
@@ -402,21 +431,6 @@ bool mixedTextDrawnApart(const StepContext &context)
         differsIn(context, {"pixels", "hit-tests", "input method cursor rectangle"});
 }
 
-// A selection that ends inside a character (between a base and its mark)
-// is drawn apart.
-bool selectionInsideACharacterDrawnApart(const StepContext &context)
-{
-    if (!differsIn(context, {"pixels"}) || context.qt.selectionLength == 0)
-        return false;
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, context.qt.text);
-    for (const int edge : {context.qt.selectionStart, context.qt.selectionStart + context.qt.selectionLength}) {
-        graphemes.setPosition(edge);
-        if (!graphemes.isAtBoundary())
-            return true;
-    }
-    return false;
-}
-
 // An input method's replacement while text is selected: Qt's line edit
 // counts the replacement from the caret and keeps what is left selected.
 bool replacementOverASelection(const StepContext &context)
@@ -448,19 +462,6 @@ bool commitOverASelectionToldTwice(const StepContext &context)
 {
     return context.step.kind == Kind::Commit && (context.qtBefore.selectionLength != 0 || context.step.b > 0) &&
         differsIn(context, {"textChanged signals", "textEdited signals"});
-}
-
-// A step that changes nothing, after a paste over a selection ending inside
-// a character: one of the two fields paints itself scrolled apart from its
-// last picture (the field ends scrolled past the text's end), though the
-// hit-tests agree; which one changes its mind is not traced yet.
-bool repaintOfAnUnchangedStateApart(const StepContext &context)
-{
-    const FieldSnapshot &qt = context.qt, &before = context.qtBefore;
-    const bool unchanged = qt.text == before.text && qt.cursor == before.cursor &&
-        qt.selectionStart == before.selectionStart && qt.selectionLength == before.selectionLength;
-    return differsIn(context, {"pixels"}) && unchanged &&
-        (qt.picture != before.picture || context.ours.picture != context.oursBefore.picture);
 }
 
 } // namespace
@@ -515,10 +516,8 @@ const std::vector<KnownDifference> &KnownDifferences::awaitingMend()
         {"Qt's hit-test lands inside a surrogate pair", "new; Qt's answer cuts a character",
             qtHitTestInsideASurrogatePair},
         {"a short text that mixes directions scrolled and drawn apart", "new", mixedTextDrawnApart},
-        {"a selection that ends inside a character drawn apart", "new", selectionInsideACharacterDrawnApart},
         {"a commit over a selection or a replaced range tells of two changes of the text", "new",
             commitOverASelectionToldTwice},
-        {"a field paints an unchanged state scrolled apart on its next paint", "new", repaintOfAnUnchangedStateApart},
     };
     return list;
 }

@@ -94,6 +94,12 @@ void addIntendedRows()
     QTest::newRow("a drop on the second letter of a flag")
         << QStringLiteral(R"step(setText "\U0001f1eb\U0001f1f7"*2; type "0"; drop "\u200f" 29)step")
         << QStringLiteral("a hit-test over a later glyph of a character lands at its edge");
+    QTest::newRow("a double click on the second letter of a flag")
+        << QStringLiteral(R"step(setText "\U0001f1eb\U0001f1f7"*2 "%" "\ufffd"; doubleClick 29)step")
+        << QStringLiteral("a hit-test over a later glyph of a character lands at its edge");
+    QTest::newRow("an emoji across Qt's shaping cut in a text of both directions")
+        << QStringLiteral(R"step(setText "b" "\u0631ab" "ab "*1363 "a" "\U0001f3fd" "a" "\U0001f600"; click 61)step")
+        << QStringLiteral("Qt's line edit draws a character cut by its 4096-character shaping cut in two");
     QTest::newRow("a click on the last of emoji joined in a long text")
         << QStringLiteral(
                R"step(setText "a" "...bbbb" "%2F"*1363; doubleClick 17; type "c"; type "\U0001f469\U0001f469\u200d\U0001f467"; click 44)step")
