@@ -218,6 +218,8 @@ bool qtHitsTheRunsEndInACharacter(const StepContext &context)
     }
     if (kind == Kind::Drag && differsIn(context, {"selection start", "selection length"})) {
         const auto anchor = [](const FieldSnapshot &shot) {
+            if (shot.selectionLength == 0)
+                return shot.cursor;
             return shot.cursor == shot.selectionStart ? shot.selectionStart + shot.selectionLength
                                                       : shot.selectionStart;
         };
@@ -226,7 +228,7 @@ bool qtHitsTheRunsEndInACharacter(const StepContext &context)
     // A double click selects the word about where each answered.
     if (kind == Kind::DoubleClick && differsIn(context, {"cursor", "selection start", "selection length"}))
         return qtSelectsTheWordAtTheRunsEnd(qt, ours);
-    return (kind == Kind::Click || kind == Kind::Drag) && differsIn(context, {"cursor"}) &&
+    return (kind == Kind::Click || kind == Kind::MiddleClick || kind == Kind::Drag) && differsIn(context, {"cursor"}) &&
         qtAnswersTheRunsEnd(qt.text, qt.cursor, ours.cursor);
 }
 
@@ -423,12 +425,19 @@ bool layoutApartAfterAPreedit(const StepContext &context)
             (isMouse(context.step) && differsIn(context, {"cursor", "selection start", "selection length"})));
 }
 
-// A short text that mixes directions is scrolled and drawn apart from Qt's
-// line edit: at its end the field shows a gap where Qt shows the runs.
-bool mixedTextDrawnApart(const StepContext &context)
+// A selection in a line of both directions that the field draws piece by
+// piece (a line more than four times as wide as the field) is drawn as one
+// stretch from its start's caret to its end's, where Qt's line edit draws
+// the part of each run it covers.
+bool selectionInALineOfBothDirectionsDrawnAsOne(const StepContext &context)
 {
-    return mixesDirections(context.qt.text) &&
-        differsIn(context, {"pixels", "hit-tests", "input method cursor rectangle"});
+    return differsIn(context, {"pixels"}) && context.qt.selectionLength != 0 && mixesDirections(context.qt.text);
+}
+
+// A long text of both directions is drawn a pixel apart, after a move.
+bool longTextOfBothDirectionsDrawnApart(const StepContext &context)
+{
+    return differsIn(context, {"pixels"}) && isLong(context) && mixesDirections(context.qt.text);
 }
 
 // An input method's replacement while text is selected: Qt's line edit
@@ -440,10 +449,6 @@ bool replacementOverASelection(const StepContext &context)
         (step.kind == Kind::Preedit && (step.b != 0 || step.c != 0));
     return replaces && context.qtBefore.selectionLength != 0;
 }
-
-// A long text (tabs, flags, emoji near a cut) is drawn a pixel or so apart
-// from Qt's line edit.
-bool longTextDrawnApart(const StepContext &context) { return differsIn(context, {"pixels"}) && isLong(context); }
 
 // Qt's hit-test can land between the two halves of a surrogate pair.
 bool qtHitTestInsideASurrogatePair(const StepContext &context)
@@ -512,10 +517,11 @@ const std::vector<KnownDifference> &KnownDifferences::awaitingMend()
         {"Key_Direction_L and Key_Direction_R do not turn the layout", "new", directionKeyNotKept},
         {"the caret drawn without the focus after an undo or an input method's selection", "new",
             caretDrawnWithoutFocus},
-        {"a long text drawn a pixel apart", "new", longTextDrawnApart},
+        {"a selection in a line of both directions drawn as one stretch", "new",
+            selectionInALineOfBothDirectionsDrawnAsOne},
+        {"a long text of both directions drawn a pixel apart", "new", longTextOfBothDirectionsDrawnApart},
         {"Qt's hit-test lands inside a surrogate pair", "new; Qt's answer cuts a character",
             qtHitTestInsideASurrogatePair},
-        {"a short text that mixes directions scrolled and drawn apart", "new", mixedTextDrawnApart},
         {"a commit over a selection or a replaced range tells of two changes of the text", "new",
             commitOverASelectionToldTwice},
     };

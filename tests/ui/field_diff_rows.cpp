@@ -74,6 +74,10 @@ void addFoundRows()
         << QStringLiteral(R"step(setText "ab"; select 0 1; commit "x" 0 0)step");
     QTest::newRow("the next paint after a paste shortened the text")
         << QStringLiteral(R"step(setText "a\u0301"*1850; select 180 2941; key Shift+Insert; primary "x")step");
+    QTest::newRow("a long text of one script ending in a flag and an isolate, a drop") << QStringLiteral(
+        R"step(setText "%2F"*1364 "a"*2 "\U0001f600\U0001f600\U0001f600 x" "%2F"*1362 "a" "\U0001f1f7bb" "%2F"*1363 "\U0001f1eb\U0001f1f7" "\u2067"; drop "\u200f" 10)step");
+    QTest::newRow("a word selected before a right-to-left run ending in it")
+        << QStringLiteral(R"step(setText "a"*104 "a" "\u05d3\u05e3 \u05d1"; doubleClick 11)step");
     QTest::newRow("a selection ending between a letter and its mark")
         << QStringLiteral(R"step(setText "a\u0301"*105 "_b1"; select 133 -2)step");
 }
