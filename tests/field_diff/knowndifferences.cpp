@@ -308,17 +308,65 @@ bool modifiedAfterUndoingBack(const StepContext &context)
     return isUndoOrRedo(context.step) && differsIn(context, {"modified"});
 }
 
-// Whether an input method's text being composed may still show: the last
-// input method's event was a preedit with text.
-bool composing(const StepContext &context)
+// The last input method's event, this step's or an earlier one, if any.
+const FieldStep *lastInputMethodStep(const StepContext &context)
 {
     const auto isInputMethod = [](const FieldStep &step) {
         return step.kind == Kind::Commit || step.kind == Kind::Preedit || step.kind == Kind::ImSelect;
     };
     if (isInputMethod(context.step))
-        return context.step.kind == Kind::Preedit && !context.step.text.empty();
+        return &context.step;
     const auto last = std::find_if(context.earlier.rbegin(), context.earlier.rend(), isInputMethod);
-    return last != context.earlier.rend() && last->kind == Kind::Preedit && !last->text.empty();
+    return last != context.earlier.rend() ? &*last : nullptr;
+}
+
+// Whether an input method's text being composed may still show: the last
+// input method's event was a preedit with text.
+bool composing(const StepContext &context)
+{
+    const FieldStep *last = lastInputMethodStep(context);
+    return last && last->kind == Kind::Preedit && !last->text.empty();
+}
+
+// While an input method composes, Qt's line edit answers hit-tests with
+// places in its layout, which holds the text being composed: past it, or
+// inside it, Qt answers places up to its length further on (past the end of
+// the text, too), and a click puts the caret there. The field answers places
+// in its text.
+bool qtCountsThePreeditInHitTests(const StepContext &context)
+{
+    const FieldSnapshot &qt = context.qt, &ours = context.ours;
+    const bool pastTheEnd = std::any_of(qt.hits.begin(), qt.hits.end(), [&](int hit) { return hit > qt.text.size(); });
+    if (differsIn(context, {"hit-tests"}) && pastTheEnd)
+        return true;
+    if (!composing(context) || qt.text != ours.text)
+        return false;
+    const int composed = int(expanded(lastInputMethodStep(context)->text).size());
+    const auto further = [composed](int qtHit, int ourHit) {
+        return qtHit == ourHit || (qtHit > ourHit && qtHit - ourHit <= composed);
+    };
+    if (differsIn(context, {"hit-tests"}) && qt.hits.size() == ours.hits.size()) {
+        for (qsizetype i = 0; i < qt.hits.size(); ++i)
+            if (!further(qt.hits[i], ours.hits[i]))
+                return false;
+        return true;
+    }
+    const Kind kind = context.step.kind;
+    return (kind == Kind::Click || kind == Kind::MiddleClick) && differsIn(context, {"cursor"}) &&
+        further(qt.cursor, ours.cursor);
+}
+
+// After an input method's preedit with no text (an event with formats and a
+// caret only), Qt's line edit keeps its format ranges in its layout until
+// the next input method's event, and so shapes its runs apart at the place
+// the ranges start, even once the text has changed there: its hit-tests,
+// clicks and pixels differ. The field lays out its text alone.
+bool qtKeepsAnEmptyPreeditsFormats(const StepContext &context)
+{
+    const FieldStep *last = lastInputMethodStep(context);
+    return last && last->kind == Kind::Preedit && last->text.empty() &&
+        (differsIn(context, {"hit-tests", "pixels", "input method cursor rectangle"}) ||
+            (isMouse(context.step) && differsIn(context, {"cursor", "selection start", "selection length"})));
 }
 
 // While an input method composes, Qt's hit-tests count the characters being
@@ -352,14 +400,19 @@ bool replacementOutsideTheText(const StepContext &context)
     // What Qt's line edit is left with: a selection past the end of its text.
     const FieldSnapshot &qt = context.qt;
     const bool selectsPastTheEnd = qt.selectionLength != 0 && qt.selectionStart + qt.selectionLength > qt.text.size();
-    // Or a selection Qt's line edit kept after an earlier such replacement.
+    return outside || selectsPastTheEnd;
+}
+
+// After an input method's replacement, Qt's line edit keeps a selection the
+// field drops.
+bool selectionKeptAfterAReplacement(const StepContext &context)
+{
     const auto replaces = [](const FieldStep &step) {
         return (step.kind == Kind::Commit && (step.a != 0 || step.b != 0)) ||
             (step.kind == Kind::Preedit && (step.b != 0 || step.c != 0));
     };
-    const bool keptSelection = anyEarlier(context, replaces) && qt.selectionLength != 0 &&
-        context.ours.selectionLength == 0 && differsIn(context, {"selection start", "selection length"});
-    return outside || selectsPastTheEnd || keptSelection;
+    return anyEarlier(context, replaces) && context.qt.selectionLength != 0 && context.ours.selectionLength == 0 &&
+        differsIn(context, {"selection start", "selection length"});
 }
 
 // Qt's line edit takes Ctrl+Up and Ctrl+Down (with or without Shift), and
@@ -489,6 +542,21 @@ const std::vector<KnownDifference> &KnownDifferences::intended()
             "Qt's line edit answers the end of the run it shapes there, maybe many characters on, as "
             "QTextEngine::positionInLigature finds no cluster that starts a character",
             qtHitsTheRunsEndInACharacter},
+        {"Qt's hit-test lands inside a surrogate pair",
+            "Qt's answer puts the caret between the halves of a character; the field answers only its edges",
+            qtHitTestInsideASurrogatePair},
+        {"an input method's replacement reaching outside the text",
+            "Qt's line edit pads the text with spaces up to its start, characters nobody typed, or selects past its "
+            "end; the field keeps the replacement to the text",
+            replacementOutsideTheText},
+        {"Qt's hit-tests count the characters an input method composes",
+            "Qt's line edit answers places in its layout, which holds the text being composed, up to its length "
+            "further on and past the end of the text; the field answers places in its text",
+            qtCountsThePreeditInHitTests},
+        {"Qt's layout keeps an empty preedit's formats",
+            "Qt's line edit keeps the format ranges of a preedit with no text in its layout until the next input "
+            "method's event and shapes its runs apart where they start; the field lays out its text alone",
+            qtKeepsAnEmptyPreeditsFormats},
     };
     return list;
 }
@@ -500,9 +568,8 @@ const std::vector<KnownDifference> &KnownDifferences::awaitingMend()
     static const std::vector<KnownDifference> list{
         {"an undo back to the text as set still counts as modified", "new", modifiedAfterUndoingBack},
         {"the text laid out apart from Qt's line edit once an input method composed", "new", layoutApartAfterAPreedit},
-        {"Qt's hit-tests, keys and clicks count the characters an input method composes", "new", qtCountsThePreedit},
-        {"an input method's replacement reaching outside the text", "new; Qt pads with spaces or selects past the end",
-            replacementOutsideTheText},
+        {"keys, clicks and the picture apart while an input method composes", "new", qtCountsThePreedit},
+        {"a selection Qt's line edit keeps after an input method's replacement", "new", selectionKeptAfterAReplacement},
         {"an input method's replacement while text is selected", "new", replacementOverASelection},
         {"Select All does not end the current undo step", "issue 30, row 3", selectAllJoinsUndoSteps},
         {"an input method's event with nothing to replace drops the selection", "issue 30, row 4",
@@ -520,8 +587,6 @@ const std::vector<KnownDifference> &KnownDifferences::awaitingMend()
         {"a selection in a line of both directions drawn as one stretch", "new",
             selectionInALineOfBothDirectionsDrawnAsOne},
         {"a long text of both directions drawn a pixel apart", "new", longTextOfBothDirectionsDrawnApart},
-        {"Qt's hit-test lands inside a surrogate pair", "new; Qt's answer cuts a character",
-            qtHitTestInsideASurrogatePair},
         {"a commit over a selection or a replaced range tells of two changes of the text", "new",
             commitOverASelectionToldTwice},
     };

@@ -104,6 +104,15 @@ void addIntendedRows()
     QTest::newRow("an emoji across Qt's shaping cut in a text of both directions")
         << QStringLiteral(R"step(setText "b" "\u0631ab" "ab "*1363 "a" "\U0001f3fd" "a" "\U0001f600"; click 61)step")
         << QStringLiteral("Qt's line edit draws a character cut by its 4096-character shaping cut in two");
+    QTest::newRow("a commit starting past the end")
+        << QStringLiteral(R"step(commit "\U0001d400" 3 0)step")
+        << QStringLiteral("an input method's replacement reaching outside the text");
+    QTest::newRow("hit-tests while composing")
+        << QStringLiteral(R"step(preedit "a" 1 0 0)step")
+        << QStringLiteral("Qt's hit-tests count the characters an input method composes");
+    QTest::newRow("hit-tests after an empty preedit")
+        << QStringLiteral(R"step(setText "\u202e" "a"; preedit "" 0 0 0; type "x")step")
+        << QStringLiteral("Qt's layout keeps an empty preedit's formats");
     QTest::newRow("a click on the last of emoji joined in a long text")
         << QStringLiteral(
                R"step(setText "a" "...bbbb" "%2F"*1363; doubleClick 17; type "c"; type "\U0001f469\U0001f469\u200d\U0001f467"; click 44)step")
