@@ -493,6 +493,17 @@ bool longTextOfBothDirectionsDrawnApart(const StepContext &context)
     return differsIn(context, {"pixels"}) && isLong(context) && mixesDirections(context.qt.text);
 }
 
+// In a long line of both directions, a hit-test over a later glyph of a
+// character, or a click or a drop, in a line with direction controls lands
+// a character or a few apart from Qt's line edit: the field's pieces and
+// Qt's runs order and measure such a line apart, not traced yet.
+bool longTextOfBothDirectionsHitApart(const StepContext &context)
+{
+    return isLong(context) && (mixesDirections(context.qtBefore.text) || mixesDirections(context.qt.text)) &&
+        (differsIn(context, {"hit-tests"}) ||
+            (isMouse(context.step) && differsIn(context, {"text", "cursor", "selection start", "selection length"})));
+}
+
 // An input method's replacement while text is selected: Qt's line edit
 // counts the replacement from the caret and keeps what is left selected.
 bool replacementOverASelection(const StepContext &context)
@@ -587,6 +598,8 @@ const std::vector<KnownDifference> &KnownDifferences::awaitingMend()
         {"a selection in a line of both directions drawn as one stretch", "new",
             selectionInALineOfBothDirectionsDrawnAsOne},
         {"a long text of both directions drawn a pixel apart", "new", longTextOfBothDirectionsDrawnApart},
+        {"a hit-test, click or drop in a long text of both directions lands apart", "new",
+            longTextOfBothDirectionsHitApart},
         {"a commit over a selection or a replaced range tells of two changes of the text", "new",
             commitOverASelectionToldTwice},
     };

@@ -78,6 +78,12 @@ void addFoundRows()
         R"step(setText "%2F"*1364 "a"*2 "\U0001f600\U0001f600\U0001f600 x" "%2F"*1362 "a" "\U0001f1f7bb" "%2F"*1363 "\U0001f1eb\U0001f1f7" "\u2067"; drop "\u200f" 10)step");
     QTest::newRow("a word selected before a right-to-left run ending in it")
         << QStringLiteral(R"step(setText "a"*104 "a" "\u05d3\u05e3 \u05d1"; doubleClick 11)step");
+    QTest::newRow("emoji inserted into a long text with a tab and a Hebrew letter") << QStringLiteral(
+        R"step(setText "%2F"*1365 "a"*2 "\u05d1" "\t"; drop "-" 6; insert "\U0001f44d\U0001f3fd" "\U0001f3fd" "..."*3)step");
+    QTest::newRow("a drop into a long text after an override and Hebrew") << QStringLiteral(
+        R"step(setText "a\u0301"*2033 "\U0001f600\U0001f600\U0001f600 x" "1"; click 86 Shift; insert "\u202d" "http://example.com/" "abc \u05d0\u05d1\u05d2 123"*2; insert "-"*3; drop "/" 145)step");
+    QTest::newRow("a middle click into a long text with an override and an embedding") << QStringLiteral(
+        R"step(setText "a" "\t\t" "ab "*1363 "a" "\u202e\u05d0bc" "\u202b"; key Ctrl+Shift+Z; doubleClick 88; type "\u0301"; middleClick 180)step");
     QTest::newRow("a selection ending between a letter and its mark")
         << QStringLiteral(R"step(setText "a\u0301"*105 "_b1"; select 133 -2)step");
 }
