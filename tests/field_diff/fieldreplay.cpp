@@ -4,6 +4,7 @@
 #include "knowndifferences.h"
 
 #include <QLineEdit>
+#include <QStringList>
 
 namespace {
 
@@ -27,6 +28,26 @@ bool qtDoesInstead(const FieldStep &step, QLineEdit &qt)
     return false;
 }
 
+// FIELD_DIFF_TRACE=1 prints what both fields hold after each step.
+void trace(std::size_t index, const FieldPair::Snapshots &after)
+{
+    static const bool tracing = qEnvironmentVariableIsSet("FIELD_DIFF_TRACE");
+    if (!tracing)
+        return;
+    const auto line = [](const FieldSnapshot &shot) {
+        QStringList hits;
+        for (const int hit : shot.hits)
+            hits << QString::number(hit);
+        return QStringLiteral("length %1, caret %2, selection %3 %4, hits %5")
+            .arg(shot.text.size())
+            .arg(shot.cursor)
+            .arg(shot.selectionStart)
+            .arg(shot.selectionLength)
+            .arg(hits.join(u' '));
+    };
+    qInfo("step %zu\n  Qt    %s\n  field %s", index + 1, qPrintable(line(after.qt)), qPrintable(line(after.ours)));
+}
+
 } // namespace
 
 // A known difference leaves the two fields apart; both are then set to what
@@ -42,6 +63,7 @@ ReplayOutcome replayed(const FieldSteps &steps, Excusing excusing)
     ReplayOutcome outcome;
     for (std::size_t i = 0; i < steps.size(); ++i) {
         FieldPair::Snapshots after = pair.step(steps[i], instead(steps[i]));
+        trace(i, after);
         if (const std::optional<Difference> difference = firstDifference(after.qt, after.ours)) {
             // Some differences outlast the fields' setting afresh (Qt's line
             // edit keeps the layout an empty preedit left): the steps since

@@ -28,16 +28,6 @@ bool isAnyKey(const FieldStep &step, std::initializer_list<QKeySequence::Standar
     return std::any_of(keys.begin(), keys.end(), [&](QKeySequence::StandardKey key) { return isKey(step, key); });
 }
 
-bool isUndoOrRedo(const FieldStep &step) { return isAnyKey(step, {QKeySequence::Undo, QKeySequence::Redo}); }
-
-bool isWordKey(const FieldStep &step)
-{
-    return isAnyKey(step,
-               {QKeySequence::MoveToNextWord, QKeySequence::MoveToPreviousWord, QKeySequence::SelectNextWord,
-                   QKeySequence::SelectPreviousWord, QKeySequence::DeleteEndOfWord, QKeySequence::DeleteStartOfWord}) ||
-        (step.kind == Kind::Key && step.key == Qt::Key_Backspace && (step.modifiers & Qt::ControlModifier));
-}
-
 bool isMouse(const FieldStep &step)
 {
     return step.kind == Kind::Click || step.kind == Kind::DoubleClick || step.kind == Kind::Drag ||
@@ -60,23 +50,6 @@ bool isLong(const StepContext &context)
     return std::max({context.qtBefore.text.size(), context.qt.text.size(), context.ours.text.size()}) > cut;
 }
 
-bool holdsAny(const QString &text, std::initializer_list<char16_t> characters)
-{
-    return std::any_of(characters.begin(), characters.end(), [&](char16_t c) { return text.contains(QChar(c)); });
-}
-
-// Whether a character (a grapheme) of the text stands across one of the cuts.
-bool cutsACharacter(const QString &text)
-{
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
-    for (qsizetype at = cut; at < text.size(); at += cut) {
-        graphemes.setPosition(at);
-        if (!graphemes.isAtBoundary())
-            return true;
-    }
-    return false;
-}
-
 bool mixesDirections(const QString &text)
 {
     for (const QChar c : text)
@@ -97,7 +70,165 @@ bool mixesDirections(const QString &text)
     return false;
 }
 
+// Where the runs Qt's line edit shapes end in a text of one direction
+// (QTextEngine::itemize, with the scripts QUnicodeTools::initScripts finds,
+// in qtbase 6.4): at a change of script (marks and characters common to
+// scripts take the run's), either side of a tab, after 4096 characters of
+// one run (cut there even inside a character), and at the text's end.
+struct QtRunEnd {
+    qsizetype position;
+    bool byLength;
+};
+
+std::vector<QtRunEnd> qtRunEnds(const QString &text)
+{
+    constexpr qsizetype qtShapingLength = 4096;
+    std::vector<QtRunEnd> ends;
+    QChar::Script script = QChar::Script_Common;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        char32_t c = text.at(i).unicode();
+        const bool pair = QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        if (pair)
+            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+        const QChar::Script next = QChar::script(c);
+        bool endsHere = i > 0 && (c == u'\t' || text.at(i - 1) == u'\t');
+        if (next > QChar::Script_Common && next != script && !QChar::isMark(c)) {
+            endsHere = endsHere || script > QChar::Script_Common;
+            script = next;
+        }
+        if (endsHere) {
+            ends.push_back({i, false});
+            start = i;
+        }
+        const qsizetype width = pair ? 2 : 1;
+        for (qsizetype cut = start + qtShapingLength; cut < i + width; cut += qtShapingLength) {
+            ends.push_back({cut, true});
+            start = cut;
+        }
+        i += width;
+    }
+    ends.push_back({text.size(), false});
+    return ends;
+}
+
+// Whether Qt's line edit shapes a character of the text in two runs.
+bool qtShapesACharacterInTwo(const QString &text)
+{
+    if (text.size() <= 4096)
+        return false;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    for (const QtRunEnd &end : qtRunEnds(text)) {
+        if (!end.byLength || end.position >= text.size())
+            continue;
+        graphemes.setPosition(end.position);
+        if (!graphemes.isAtBoundary())
+            return true;
+    }
+    return false;
+}
+
+// Whether Qt's answer to where x is, qt, is the end of a run it shapes past
+// a character the field answers before (ours), one of several code points.
+bool qtAnswersTheRunsEnd(const QString &text, int qt, int ours)
+{
+    if (qt <= ours || ours < 0 || qt > text.size() || mixesDirections(text))
+        return false;
+    const std::vector<QtRunEnd> ends = qtRunEnds(text);
+    if (std::none_of(ends.begin(), ends.end(), [qt](const QtRunEnd &end) { return end.position == qt; }))
+        return false;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    graphemes.setPosition(ours);
+    const qsizetype next = graphemes.toNextBoundary();
+    graphemes.setPosition(ours);
+    const qsizetype previous = graphemes.toPreviousBoundary();
+    const auto codePoints = [&](qsizetype from, qsizetype to) {
+        return from < 0 || to < 0 ? 0 : QStringView(text).mid(from, to - from).toUcs4().size();
+    };
+    return codePoints(ours, next) > 1 || codePoints(previous, ours) > 1;
+}
+
 // ---- intended
+
+// Qt's line edit shapes a long run in parts of 4096 characters, the last
+// cut wherever it falls, and so draws the two halves of a character there
+// apart (a flag as two letters, a surrogate pair as two replacement marks);
+// the field cuts its pieces between characters and draws the character
+// whole, so its line is wider or narrower from there on: what is measured
+// along it (hit-tests, clicks, drops, pictures) differs.
+bool qtCutsACharacterWhereItShapes(const StepContext &context)
+{
+    if (!qtShapesACharacterInTwo(context.qtBefore.text) && !qtShapesACharacterInTwo(context.qt.text))
+        return false;
+    return differsIn(context, {"hit-tests", "pixels", "input method cursor rectangle"}) ||
+        (isMouse(context.step) &&
+            differsIn(context, {"text", "cursor", "selection start", "selection length", "selected text"}));
+}
+
+// Whether Qt's line edit selected a word that ends at the end of a run it
+// shapes, after a character of several code points that ends within or
+// after the word the field selected.
+bool qtSelectsTheWordAtTheRunsEnd(const FieldSnapshot &qt, const FieldSnapshot &ours)
+{
+    const QString &text = qt.text;
+    const int qtEnd = qt.selectionStart + qt.selectionLength;
+    if (mixesDirections(text) || ours.selectionStart < 0 || qtEnd <= ours.selectionStart + ours.selectionLength)
+        return false;
+    const std::vector<QtRunEnd> ends = qtRunEnds(text);
+    if (std::none_of(ends.begin(), ends.end(), [qtEnd](const QtRunEnd &end) { return end.position == qtEnd; }))
+        return false;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype at = ours.selectionStart; at < qtEnd && at >= 0;) {
+        const qsizetype next = (graphemes.setPosition(at), graphemes.toNextBoundary());
+        if (next < 0)
+            break;
+        if (QStringView(text).mid(at, next - at).toUcs4().size() > 1)
+            return true;
+        at = next;
+    }
+    graphemes.setPosition(ours.selectionStart);
+    const qsizetype previous = graphemes.toPreviousBoundary();
+    return previous >= 0 && QStringView(text).mid(previous, ours.selectionStart - previous).toUcs4().size() > 1;
+}
+
+// Over a later glyph of a character Qt draws in several (a base and its
+// marks, emoji joined by U+200D that no font joins), Qt's hit-test answers
+// the end of the run it shapes, maybe many characters on
+// (QTextEngine::positionInLigature finds no cluster starting a character);
+// the field answers the nearer edge of that character.
+bool qtHitsTheRunsEndInACharacter(const StepContext &context)
+{
+    const FieldSnapshot &qt = context.qt, &ours = context.ours, &before = context.qtBefore;
+    // A drop or a middle click puts its text where each answered.
+    const Kind kind = context.step.kind;
+    if ((kind == Kind::Drop || kind == Kind::MiddleClick) && differsIn(context, {"text"}) &&
+        qt.text.size() == ours.text.size()) {
+        const int inserted = int(qt.text.size() - before.text.size());
+        return qtAnswersTheRunsEnd(before.text, qt.cursor - inserted, ours.cursor - inserted);
+    }
+    if (qt.text != ours.text)
+        return false;
+    if (differsIn(context, {"hit-tests"}) && qt.hits.size() == ours.hits.size()) {
+        for (qsizetype i = 0; i < qt.hits.size(); ++i)
+            if (qt.hits[i] != ours.hits[i] && !qtAnswersTheRunsEnd(qt.text, qt.hits[i], ours.hits[i]))
+                return false;
+        return true;
+    }
+    if (kind == Kind::Drag && differsIn(context, {"selection start", "selection length"})) {
+        const auto anchor = [](const FieldSnapshot &shot) {
+            if (shot.selectionLength == 0)
+                return shot.cursor;
+            return shot.cursor == shot.selectionStart ? shot.selectionStart + shot.selectionLength
+                                                      : shot.selectionStart;
+        };
+        return qtAnswersTheRunsEnd(qt.text, anchor(qt), anchor(ours));
+    }
+    // A double click selects the word about where each answered.
+    if (kind == Kind::DoubleClick && differsIn(context, {"cursor", "selection start", "selection length"}))
+        return qtSelectsTheWordAtTheRunsEnd(qt, ours);
+    return (kind == Kind::Click || kind == Kind::MiddleClick || kind == Kind::Drag) && differsIn(context, {"cursor"}) &&
+        qtAnswersTheRunsEnd(qt.text, qt.cursor, ours.cursor);
+}
 
 // Qt 6.4 moves a word from the caret and deletes what it then selects, which
 // is often nothing; later Qt deletes the selection, as the field does.
@@ -121,67 +252,67 @@ bool redoCaretAfterTheEdit(const StepContext &context)
 
 // ---- awaiting a mend
 
-// Row 1: a character cut in two at a cut.
-bool characterCutInTwo(const StepContext &context)
-{
-    return isLong(context) && (cutsACharacter(context.qtBefore.text) || cutsACharacter(context.qt.text)) &&
-        !isUndoOrRedo(context.step) &&
-        differsIn(context, {"text", "cursor", "selection start", "selection length", "selected text"});
-}
-
-// Row 2: word moves and deletes stop at a cut, and so does the word a
-// double click selects.
-bool wordMoveStopsAtACut(const StepContext &context)
-{
-    // An edited text is cut elsewhere than at multiples of the cut's length.
-    return (isWordKey(context.step) || context.step.kind == Kind::DoubleClick) && isLong(context) &&
-        differsIn(context, {"text", "cursor", "selection start", "selection length", "selected text"});
-}
-
-// Row 7: U+FFFC and a lone variation selector have no width and are words of
-// their own.
-bool objectReplacementHasNoWidth(const StepContext &context)
-{
-    return holdsAny(context.qtBefore.text, {0xfffc, 0xfe0f}) || holdsAny(context.qt.text, {0xfffc, 0xfe0f});
-}
-
-// Row 8: clicks in long texts land 1-3 characters off.
-bool clickInALongTextOff(const StepContext &context)
-{
-    if (!isLong(context))
-        return false;
-    if (differsIn(context, {"hit-tests"}))
-        return true;
-    // A drop or a middle click then puts its text elsewhere.
-    if (isMouse(context.step) && differsIn(context, {"text"}))
-        return context.qt.text.size() == context.ours.text.size();
-    // A few characters, counted in UTF-16 units: a family of emoji is eight.
-    return isMouse(context.step) && std::abs(context.qt.cursor - context.ours.cursor) <= 8;
-}
-
-// Row 9: a long text that mixes directions is ordered piece by piece.
-bool longMixedTextOrderedByPiece(const StepContext &context)
-{
-    return isLong(context) && (mixesDirections(context.qtBefore.text) || mixesDirections(context.qt.text)) &&
-        (differsIn(context, {"hit-tests", "pixels", "input method cursor rectangle"}) ||
-            ((isMouse(context.step) || context.step.kind == Kind::Key) &&
-                differsIn(context, {"cursor", "selection start", "selection length", "selected text"})) ||
-            (isMouse(context.step) && differsIn(context, {"text"})));
-}
-
 // ---- found by the fuzzer, not in the issue
 
-// Whether an input method's text being composed may still show: the last
-// input method's event was a preedit with text.
-bool composing(const StepContext &context)
+// The last input method's event, this step's or an earlier one, if any.
+const FieldStep *lastInputMethodStep(const StepContext &context)
 {
     const auto isInputMethod = [](const FieldStep &step) {
         return step.kind == Kind::Commit || step.kind == Kind::Preedit || step.kind == Kind::ImSelect;
     };
     if (isInputMethod(context.step))
-        return context.step.kind == Kind::Preedit && !context.step.text.empty();
+        return &context.step;
     const auto last = std::find_if(context.earlier.rbegin(), context.earlier.rend(), isInputMethod);
-    return last != context.earlier.rend() && last->kind == Kind::Preedit && !last->text.empty();
+    return last != context.earlier.rend() ? &*last : nullptr;
+}
+
+// Whether an input method's text being composed may still show: the last
+// input method's event was a preedit with text.
+bool composing(const StepContext &context)
+{
+    const FieldStep *last = lastInputMethodStep(context);
+    return last && last->kind == Kind::Preedit && !last->text.empty();
+}
+
+// While an input method composes, Qt's line edit answers hit-tests with
+// places in its layout, which holds the text being composed: past it, or
+// inside it, Qt answers places up to its length further on (past the end of
+// the text, too), and a click puts the caret there. The field answers places
+// in its text.
+bool qtCountsThePreeditInHitTests(const StepContext &context)
+{
+    const FieldSnapshot &qt = context.qt, &ours = context.ours;
+    const bool pastTheEnd = std::any_of(qt.hits.begin(), qt.hits.end(), [&](int hit) { return hit > qt.text.size(); });
+    if (differsIn(context, {"hit-tests"}) && pastTheEnd)
+        return true;
+    if (!composing(context) || qt.text != ours.text)
+        return false;
+    const int composed = int(expanded(lastInputMethodStep(context)->text).size());
+    const auto further = [composed](int qtHit, int ourHit) {
+        return qtHit == ourHit || (qtHit > ourHit && qtHit - ourHit <= composed);
+    };
+    if (differsIn(context, {"hit-tests"}) && qt.hits.size() == ours.hits.size()) {
+        for (qsizetype i = 0; i < qt.hits.size(); ++i)
+            if (!further(qt.hits[i], ours.hits[i]))
+                return false;
+        return true;
+    }
+    const Kind kind = context.step.kind;
+    return (kind == Kind::Click || kind == Kind::MiddleClick) && differsIn(context, {"cursor"}) &&
+        further(qt.cursor, ours.cursor);
+}
+
+// After an input method's preedit with no text (an event with formats and a
+// caret only), Qt's line edit keeps its format ranges in its layout until
+// the next input method's event, and so shapes its runs apart at the place
+// the ranges start, even once the text has changed there: its hit-tests,
+// clicks and pixels differ. The field lays out its text alone.
+bool qtKeepsAnEmptyPreeditsFormats(const StepContext &context)
+{
+    const FieldStep *last = lastInputMethodStep(context);
+    return last && last->kind == Kind::Preedit && last->text.empty() &&
+        (differsIn(context, {"hit-tests", "pixels", "input method cursor rectangle"}) ||
+            (isMouse(context.step) && differsIn(context, {"cursor", "selection start", "selection length"})));
 }
 
 // While an input method composes, Qt's hit-tests count the characters being
@@ -252,32 +383,57 @@ bool layoutApartAfterAPreedit(const StepContext &context)
             (isMouse(context.step) && differsIn(context, {"cursor", "selection start", "selection length"})));
 }
 
-// A short text that mixes directions is scrolled and drawn apart from Qt's
-// line edit: at its end the field shows a gap where Qt shows the runs.
-bool mixedTextDrawnApart(const StepContext &context)
+// A selection in a line of both directions that the field draws piece by
+// piece (a line more than four times as wide as the field) is drawn as one
+// stretch from its start's caret to its end's, where Qt's line edit draws
+// the part of each run it covers.
+bool selectionInALineOfBothDirectionsDrawnAsOne(const StepContext &context)
 {
-    return mixesDirections(context.qt.text) &&
-        differsIn(context, {"pixels", "hit-tests", "input method cursor rectangle"});
+    return differsIn(context, {"pixels"}) && context.qt.selectionLength != 0 && mixesDirections(context.qt.text);
 }
 
-// A selection that ends inside a character (between a base and its mark)
-// is drawn apart.
-bool selectionInsideACharacterDrawnApart(const StepContext &context)
+// A long text of both directions is drawn a pixel apart, after a move.
+bool longTextOfBothDirectionsDrawnApart(const StepContext &context)
 {
-    if (!differsIn(context, {"pixels"}) || context.qt.selectionLength == 0)
+    return differsIn(context, {"pixels"}) && isLong(context) && mixesDirections(context.qt.text);
+}
+
+// A drag's selection in a long text that holds a direction control, after
+// an undo that had nothing to undo, and the steps after it: Qt's line edit
+// draws its caret at the selection (`QLineEditPrivate::_q_selectionChanged` shows it over a
+// selection, focus or not), the field none; the pictures differ in one
+// column a caret wide. Not traced yet.
+bool caretOverASelectionInALongTextWithControls(const StepContext &context)
+{
+    const auto isControl = [](QChar c) {
+        const QChar::Direction direction = c.direction();
+        return direction == QChar::DirPDI || direction == QChar::DirPDF;
+    };
+    if (!isLong(context) || !differsIn(context, {"pixels"}) ||
+        std::none_of(context.qt.text.begin(), context.qt.text.end(), isControl) ||
+        context.qt.picture.size() != context.ours.picture.size())
         return false;
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, context.qt.text);
-    for (const int edge : {context.qt.selectionStart, context.qt.selectionStart + context.qt.selectionLength}) {
-        graphemes.setPosition(edge);
-        if (!graphemes.isAtBoundary())
-            return true;
-    }
-    return false;
+    const QImage &qt = context.qt.picture, &ours = context.ours.picture;
+    int left = qt.width(), right = -1;
+    for (int y = 0; y < qt.height(); ++y)
+        for (int x = 0; x < qt.width(); ++x)
+            if (qt.pixel(x, y) != ours.pixel(x, y)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    return right >= left && right - left < 3;
 }
 
-// A long text (tabs, flags, emoji near a cut) is drawn a pixel or so apart
-// from Qt's line edit.
-bool longTextDrawnApart(const StepContext &context) { return differsIn(context, {"pixels"}) && isLong(context); }
+// In a long line of both directions, a hit-test over a later glyph of a
+// character, or a click or a drop, in a line with direction controls lands
+// a character or a few apart from Qt's line edit: the field's pieces and
+// Qt's runs order and measure such a line apart, not traced yet.
+bool longTextOfBothDirectionsHitApart(const StepContext &context)
+{
+    return isLong(context) && (mixesDirections(context.qtBefore.text) || mixesDirections(context.qt.text)) &&
+        (differsIn(context, {"hit-tests"}) ||
+            (isMouse(context.step) && differsIn(context, {"text", "cursor", "selection start", "selection length"})));
+}
 
 // Qt's hit-test can land between the two halves of a surrogate pair.
 bool qtHitTestInsideASurrogatePair(const StepContext &context)
@@ -287,19 +443,6 @@ bool qtHitTestInsideASurrogatePair(const StepContext &context)
         std::any_of(context.qt.hits.begin(), context.qt.hits.end(), [&](int hit) {
             return hit > 0 && hit < text.size() && text.at(hit - 1).isHighSurrogate() && text.at(hit).isLowSurrogate();
         });
-}
-
-// A step that changes nothing, after a paste over a selection ending inside
-// a character: one of the two fields paints itself scrolled apart from its
-// last picture (the field ends scrolled past the text's end), though the
-// hit-tests agree; which one changes its mind is not traced yet.
-bool repaintOfAnUnchangedStateApart(const StepContext &context)
-{
-    const FieldSnapshot &qt = context.qt, &before = context.qtBefore;
-    const bool unchanged = qt.text == before.text && qt.cursor == before.cursor &&
-        qt.selectionStart == before.selectionStart && qt.selectionLength == before.selectionLength;
-    return differsIn(context, {"pixels"}) && unchanged &&
-        (qt.picture != before.picture || context.ours.picture != context.oursBefore.picture);
 }
 
 } // namespace
@@ -314,10 +457,30 @@ const std::vector<KnownDifference> &KnownDifferences::intended()
             "Qt's line edit leaves it a character further where edits followed, past the end of the text when the "
             "edit ended it",
             redoCaretAfterTheEdit},
-        {"an input method's replacement reaching past the text's end is kept to the text",
-            "Qt's line edit pads the text with spaces no one typed up to a start past its end, and for a range "
-            "past its end removes nothing and keeps a selection beyond the text",
+        {"Qt's line edit draws a character cut by its 4096-character shaping cut in two",
+            "Qt shapes a long run in parts of 4096 characters wherever the cut falls, inside a surrogate pair, a flag "
+            "or a base and its marks; the field keeps every character whole",
+            qtCutsACharacterWhereItShapes},
+        {"a hit-test over a later glyph of a character lands at its edge",
+            "Qt's line edit answers the end of the run it shapes there, maybe many characters on, as "
+            "QTextEngine::positionInLigature finds no cluster that starts a character",
+            qtHitsTheRunsEndInACharacter},
+        {"Qt's hit-test lands inside a surrogate pair",
+            "Qt's answer puts the caret between the halves of a character; the field answers only its edges",
+            qtHitTestInsideASurrogatePair},
+        {"an input method's replacement reaching outside the text",
+            "Qt's line edit pads the text with spaces nobody typed up to a start past its end, and for a range past "
+            "its end removes nothing and keeps a selection beyond the text; the field keeps the replacement to the "
+            "text",
             replacementOutsideTheText},
+        {"Qt's hit-tests count the characters an input method composes",
+            "Qt's line edit answers places in its layout, which holds the text being composed, up to its length "
+            "further on and past the end of the text; the field answers places in its text",
+            qtCountsThePreeditInHitTests},
+        {"Qt's layout keeps an empty preedit's formats",
+            "Qt's line edit keeps the format ranges of a preedit with no text in its layout until the next input "
+            "method's event and shapes its runs apart where they start; the field lays out its text alone",
+            qtKeepsAnEmptyPreeditsFormats},
     };
     return list;
 }
@@ -328,21 +491,16 @@ const std::vector<KnownDifference> &KnownDifferences::awaitingMend()
 {
     static const std::vector<KnownDifference> list{
         {"the text laid out apart from Qt's line edit once an input method composed", "new", layoutApartAfterAPreedit},
-        {"Qt's hit-tests, keys and clicks count the characters an input method composes", "new", qtCountsThePreedit},
-        {"a character cut in two at a cut", "issue 30, row 1", characterCutInTwo},
-        {"word moves and word deletes stop at a cut", "issue 30, row 2", wordMoveStopsAtACut},
-        {"U+FFFC and a lone U+FE0F have no width and are words of their own", "issue 30, row 7",
-            objectReplacementHasNoWidth},
-        {"clicks in long texts land 1-3 characters off", "issue 30, row 8", clickInALongTextOff},
-        {"a long text that mixes directions is ordered piece by piece", "issue 30, row 9", longMixedTextOrderedByPiece},
+        {"keys, clicks and the picture apart while an input method composes", "new", qtCountsThePreedit},
         {"after a direction key the layout's pieces keep the text's own direction", "new; in the layout",
             directionKeyNotInTheLayout},
-        {"a long text drawn a pixel apart", "new", longTextDrawnApart},
-        {"Qt's hit-test lands inside a surrogate pair", "new; Qt's answer cuts a character",
-            qtHitTestInsideASurrogatePair},
-        {"a short text that mixes directions scrolled and drawn apart", "new", mixedTextDrawnApart},
-        {"a selection that ends inside a character drawn apart", "new", selectionInsideACharacterDrawnApart},
-        {"a field paints an unchanged state scrolled apart on its next paint", "new", repaintOfAnUnchangedStateApart},
+        {"a selection in a line of both directions drawn as one stretch", "new",
+            selectionInALineOfBothDirectionsDrawnAsOne},
+        {"a long text of both directions drawn a pixel apart", "new", longTextOfBothDirectionsDrawnApart},
+        {"a hit-test, click or drop in a long text of both directions lands apart", "new",
+            longTextOfBothDirectionsHitApart},
+        {"a caret Qt's line edit draws over a drag's selection in a long text with a direction control", "new",
+            caretOverASelectionInALongTextWithControls},
     };
     return list;
 }

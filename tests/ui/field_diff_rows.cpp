@@ -39,8 +39,6 @@ void addFoundRows()
     QTest::newRow("U+FFFC, hit-tests") << QStringLiteral(R"step(setText "a" "\ufffcd")step");
     QTest::newRow("a right-to-left override at a cut, hit-tests")
         << QStringLiteral(R"step(setText "a"*4092 "\u202e\u05d0bc"; key X)step");
-    QTest::newRow("a click after a double click in a long text") << QStringLiteral(
-        R"step(setText "a" "...bbbb" "%2F"*1363; doubleClick 17; type "c"; type "\U0001f469\U0001f469\u200d\U0001f467"; click 44)step");
     QTest::newRow("a double click at a cut in a long CJK text") << QStringLiteral(
         R"step(setText "\u4e2d"*4096 "\U0001f1eb\U0001f1f7bb"; drop "\U0001f600" 103; doubleClick 68)step");
     QTest::newRow("a selection in a long text with a right-to-left start") << QStringLiteral(
@@ -72,8 +70,20 @@ void addFoundRows()
         << QStringLiteral(R"step(setText "ab"; select 0 1; commit "x" 0 0)step");
     QTest::newRow("the next paint after a paste shortened the text")
         << QStringLiteral(R"step(setText "a\u0301"*1850; select 180 2941; key Shift+Insert; primary "x")step");
+    QTest::newRow("a long text of one script ending in a flag and an isolate, a drop") << QStringLiteral(
+        R"step(setText "%2F"*1364 "a"*2 "\U0001f600\U0001f600\U0001f600 x" "%2F"*1362 "a" "\U0001f1f7bb" "%2F"*1363 "\U0001f1eb\U0001f1f7" "\u2067"; drop "\u200f" 10)step");
+    QTest::newRow("a word selected before a right-to-left run ending in it")
+        << QStringLiteral(R"step(setText "a"*104 "a" "\u05d3\u05e3 \u05d1"; doubleClick 11)step");
+    QTest::newRow("emoji inserted into a long text with a tab and a Hebrew letter") << QStringLiteral(
+        R"step(setText "%2F"*1365 "a"*2 "\u05d1" "\t"; drop "-" 6; insert "\U0001f44d\U0001f3fd" "\U0001f3fd" "..."*3)step");
+    QTest::newRow("a drop into a long text after an override and Hebrew") << QStringLiteral(
+        R"step(setText "a\u0301"*2033 "\U0001f600\U0001f600\U0001f600 x" "1"; click 86 Shift; insert "\u202d" "http://example.com/" "abc \u05d0\u05d1\u05d2 123"*2; insert "-"*3; drop "/" 145)step");
+    QTest::newRow("a middle click into a long text with an override and an embedding") << QStringLiteral(
+        R"step(setText "a" "\t\t" "ab "*1363 "a" "\u202e\u05d0bc" "\u202b"; key Ctrl+Shift+Z; doubleClick 88; type "\u0301"; middleClick 180)step");
     QTest::newRow("a selection ending between a letter and its mark")
         << QStringLiteral(R"step(setText "a\u0301"*105 "_b1"; select 133 -2)step");
+    QTest::newRow("a drag after an undo in a long text with a direction control")
+        << QStringLiteral(R"step(setText "ab "*1364 "a"*2 "\u2764\ufe0f" "\u2069"; key Ctrl+Z; drag 163 61 0)step");
 }
 
 // Runs that meet a difference the field keeps, and the difference they meet
@@ -86,12 +96,33 @@ void addIntendedRows()
         << QStringLiteral(
                R"step(type "a"; type "b"; clip "xyz"; key Ctrl+V; type "c"; key Ctrl+Z; key Ctrl+Z; key Ctrl+Shift+Z)step")
         << QStringLiteral("redo leaves the caret after the redone edit");
-    const QString keptToTheText =
-        QStringLiteral("an input method's replacement reaching past the text's end is kept to the text");
+    QTest::newRow("a skin-tone modifier across Qt's shaping cut")
+        << QStringLiteral(R"step(setText "ab "*1364 "a" "\U0001f44d\U0001f3fd")step")
+        << QStringLiteral("Qt's line edit draws a character cut by its 4096-character shaping cut in two");
+    QTest::newRow("a drop on the second letter of a flag")
+        << QStringLiteral(R"step(setText "\U0001f1eb\U0001f1f7"*2; type "0"; drop "\u200f" 29)step")
+        << QStringLiteral("a hit-test over a later glyph of a character lands at its edge");
+    QTest::newRow("a double click on the second letter of a flag")
+        << QStringLiteral(R"step(setText "\U0001f1eb\U0001f1f7"*2 "%" "\ufffd"; doubleClick 29)step")
+        << QStringLiteral("a hit-test over a later glyph of a character lands at its edge");
+    QTest::newRow("an emoji across Qt's shaping cut in a text of both directions")
+        << QStringLiteral(R"step(setText "b" "\u0631ab" "ab "*1363 "a" "\U0001f3fd" "a" "\U0001f600"; click 61)step")
+        << QStringLiteral("Qt's line edit draws a character cut by its 4096-character shaping cut in two");
+    const QString keptToTheText = QStringLiteral("an input method's replacement reaching outside the text");
     QTest::newRow("a commit replacing past the end")
         << QStringLiteral(R"step(commit "\u0627" 0 1)step") << keptToTheText;
     QTest::newRow("a commit starting past the end")
         << QStringLiteral(R"step(commit "\U0001d400" 3 0)step") << keptToTheText;
     QTest::newRow("a commit replacing past the end of what a selection leaves")
         << QStringLiteral(R"step(setText ".." "  "; click 1 Shift; commit "_" 1 3)step") << keptToTheText;
+    QTest::newRow("hit-tests while composing")
+        << QStringLiteral(R"step(preedit "a" 1 0 0)step")
+        << QStringLiteral("Qt's hit-tests count the characters an input method composes");
+    QTest::newRow("hit-tests after an empty preedit")
+        << QStringLiteral(R"step(setText "\u202e" "a"; preedit "" 0 0 0; type "x")step")
+        << QStringLiteral("Qt's layout keeps an empty preedit's formats");
+    QTest::newRow("a click on the last of emoji joined in a long text")
+        << QStringLiteral(
+               R"step(setText "a" "...bbbb" "%2F"*1363; doubleClick 17; type "c"; type "\U0001f469\U0001f469\u200d\U0001f467"; click 44)step")
+        << QStringLiteral("a hit-test over a later glyph of a character lands at its edge");
 }

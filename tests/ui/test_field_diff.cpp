@@ -5,7 +5,8 @@
 // text, caret, selection, undo and redo, clipboard, signals, input-method
 // answers, hit-tests and pixels, save for the differences the harness knows.
 // FIELD_DIFF_SEED and FIELD_DIFF_SEQUENCES choose other random runs;
-// FIELD_DIFF_EXCUSE=intended shows the faults awaiting a mend as well.
+// FIELD_DIFF_EXCUSE=intended shows the faults awaiting a mend as well;
+// FIELD_DIFF_TRACE=1 prints what both fields hold after each step.
 #include "field_diff_rows.h"
 #include "fieldpair.h"
 #include "fieldreplay.h"

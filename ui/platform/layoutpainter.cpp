@@ -109,12 +109,27 @@ void drawVisibleGlyphs(
                 painter.drawGlyphRun(origin, run);
 }
 
+// Where a selection's edge is drawn: at the caret's place, or, inside a
+// character read left to right, as far into it as the edge is into its
+// code units, as QTextEngine::offsetInLigature in qtbase 6.4 places it
+// (QTextLine::cursorToX would take the character's end).
+qreal selectionEdgeX(const QTextLayout &layout, const QTextLine &line, int position)
+{
+    if (layout.isValidCursorPosition(position))
+        return line.cursorToX(position);
+    const int before = layout.previousCursorPosition(position), after = layout.nextCursorPosition(position);
+    const qreal left = line.cursorToX(before), right = line.cursorToX(after);
+    if (after <= before || right <= left)
+        return line.cursorToX(position);
+    return left + (right - left) * (position - before) / (after - before);
+}
+
 // The part of a line that a selection covers, as Qt's layout marks it: a
 // line the selection starts or ends in from the selected text, set on whole
 // pixels; a line it runs through whole; and past the paragraph's end, a
 // sliver for the line break.
-void addSelectedPart(QPainterPath &region, const QTextLine &line, bool lastInParagraph, const QPointF &origin,
-    const QTextLayout::FormatRange &selection, const QRectF &clip)
+void addSelectedPart(QPainterPath &region, const QTextLayout &layout, const QTextLine &line, bool lastInParagraph,
+    const QPointF &origin, const QTextLayout::FormatRange &selection, const QRectF &clip)
 {
     const int start = line.textStart(), length = line.textLength() + (lastInParagraph ? 1 : 0);
     const int selectionEnd = selection.start + selection.length;
@@ -124,8 +139,8 @@ void addSelectedPart(QPainterPath &region, const QTextLine &line, bool lastInPar
     const bool endsInLine = selectionEnd < start + length;
     const QRectF natural = line.naturalTextRect().translated(origin);
     if (line.textLength() && (startsInLine || endsInLine)) {
-        const qreal left = line.cursorToX(std::max(selection.start, start));
-        const qreal right = line.cursorToX(std::min(selectionEnd, start + line.textLength()));
+        const qreal left = selectionEdgeX(layout, line, std::max(selection.start, start));
+        const qreal right = selectionEdgeX(layout, line, std::min(selectionEnd, start + line.textLength()));
         const QRectF part = QRectF(origin.x() + left, origin.y() + line.y(), right - left, line.height()) & natural;
         region.addRect(QRectF(part.toAlignedRect()) & clip);
     } else {
@@ -141,7 +156,7 @@ QPainterPath selectedRegion(const QTextLayout &layout, LineRange lines, const QP
     QPainterPath region;
     region.setFillRule(Qt::WindingFill);
     for (int i = lines.first; i < lines.last; ++i)
-        addSelectedPart(region, layout.lineAt(i), i == layout.lineCount() - 1, origin, selection, clip);
+        addSelectedPart(region, layout, layout.lineAt(i), i == layout.lineCount() - 1, origin, selection, clip);
     return region;
 }
 

@@ -62,6 +62,50 @@ int qtRunEnd(const QString &text, int start, QChar::Script &script)
     return limit;
 }
 
+// A place where Qt's layout starts a run it shapes, and whether it starts
+// there only because the run before reached qtShapingLength characters.
+struct QtRunStart {
+    int position;
+    bool byLength;
+};
+
+// Where Qt's one layout of the characters from start to end, of these bidi
+// levels (from levelsFrom on), starts the runs it shapes after the first
+// (QTextEngine::itemize in qtbase 6.4): at a change of level, of script (as
+// QUnicodeTools::initScripts finds it), either side of a tab, and
+// qtShapingLength characters into a run, wherever that falls.
+std::vector<QtRunStart> qtRunStarts(
+    const QString &text, int start, int end, const std::vector<quint8> &levels, int levelsFrom)
+{
+    std::vector<QtRunStart> starts;
+    QChar::Script script = QChar::Script_Common;
+    int runStart = start;
+    for (int i = start; i < end;) {
+        char32_t c = text.at(i).unicode();
+        const bool pair = QChar::isHighSurrogate(c) && i + 1 < end && text.at(i + 1).isLowSurrogate();
+        if (pair)
+            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+        bool starting = i > start &&
+            (c == u'\t' || text.at(i - 1) == u'\t' || levels[i - levelsFrom] != levels[i - 1 - levelsFrom]);
+        const QChar::Script next = QChar::script(c);
+        if (next > QChar::Script_Common && next != script && !QChar::isMark(c)) {
+            starting = starting || script > QChar::Script_Common;
+            script = next;
+        }
+        if (starting) {
+            starts.push_back({i, false});
+            runStart = i;
+        }
+        const int width = pair ? 2 : 1;
+        for (int cut = runStart + qtShapingLength; cut < i + width; cut += qtShapingLength) {
+            starts.push_back({cut, true});
+            runStart = cut;
+        }
+        i += width;
+    }
+    return starts;
+}
+
 // Whether a cut before this character keeps the glyphs of the characters
 // around it apart: not inside a character (QTextBoundaryFinder's grapheme)
 // nor after a joiner, nor before a variation selector, which may choose
@@ -159,6 +203,33 @@ bool isWordSeparator(QChar c)
 {
     return c.unicode() != 0 && c.unicode() < 0x80 &&
         std::strchr(".,?!@#$:;-<>[](){}=/+%&^*'\"`~|\\", char(c.unicode()));
+}
+
+// The caret's place nearest to x in a laid out line of one direction, left
+// to right, where QTextLine::xToCursor answered past the character under x:
+// for a later glyph of a character drawn in several (a base and its marks,
+// emoji joined by U+200D that no font joins), QTextEngine::positionInLigature
+// in qtbase 6.4 finds no cluster that starts a character and answers the end
+// of the run it shapes, maybe many characters further on.
+int nearestLeftToRight(const QTextLayout &layout, qreal x, int answer, QTextLine::CursorPosition mode)
+{
+    const QTextLine line = layout.lineAt(0);
+    const int before = layout.previousCursorPosition(answer);
+    if (before == answer || x >= line.cursorToX(before) - 0.5)
+        return answer;
+    // The last position whose caret stands at or left of x.
+    int low = 0, high = before;
+    if (line.cursorToX(low) > x)
+        return low;
+    while (high - low > 1) {
+        const int middle = low + (high - low) / 2;
+        (line.cursorToX(middle) <= x ? low : high) = middle;
+    }
+    const int left = layout.isValidCursorPosition(low) ? low : layout.previousCursorPosition(low);
+    const int right = layout.nextCursorPosition(left);
+    if (mode == QTextLine::CursorOnCharacter)
+        return left;
+    return x - line.cursorToX(left) <= line.cursorToX(right) - x ? left : right;
 }
 
 } // namespace
@@ -382,10 +453,30 @@ void LineLayout::splitOrdered(int from, int to, std::vector<Piece> &pieces) cons
         return levels[local - 1] == lineLevel && levels[local] == lineLevel && isStrongAround(position) &&
             Graphemes(text_, position, position).isBoundary(position);
     };
+    // Laid out from the line's start, the pieces start where Qt's one layout
+    // starts a run it shapes wherever such a place is also a place to cut,
+    // so that Qt cuts the runs inside each piece where it cuts the line's.
+    const std::vector<QtRunStart> qtStarts =
+        from == 0 ? qtRunStarts(text_, from, to, levels, from) : std::vector<QtRunStart>();
+    std::vector<int> safeQtStarts;
+    for (const QtRunStart &qtStart : qtStarts)
+        if (safe(qtStart.position))
+            safeQtStarts.push_back(qtStart.position);
+    bool atQtStart = from == 0;
+    const auto qtStartCut = [&](int start) {
+        if (!atQtStart)
+            return -1;
+        const auto within = std::upper_bound(safeQtStarts.begin(), safeQtStarts.end(), start + qtShapingLength);
+        if (within != safeQtStarts.begin() && *(within - 1) > start + shortestPiece)
+            return *(within - 1);
+        if (within != safeQtStarts.end() && *within - start <= longestStretch)
+            return *within;
+        return -1;
+    };
     int start = from;
     while (start < to) {
         int cut = to;
-        if (to - start > qtShapingLength) {
+        if (to - start > qtShapingLength && (cut = qtStartCut(start)) < 0) {
             cut = -1;
             for (int position = start + qtShapingLength; position > start + shortestPiece && cut < 0; --position)
                 if (safe(position) && !joins(text_, position) &&
@@ -408,7 +499,8 @@ void LineLayout::splitOrdered(int from, int to, std::vector<Piece> &pieces) cons
             if (cut < 0)
                 cut = to;
         }
-        if (cut - start <= longestStretch) {
+        atQtStart = std::binary_search(safeQtStarts.begin(), safeQtStarts.end(), cut);
+        if (cut - start <= longestStretch && !cutsACharacterWithin(start, cut, levels, from)) {
             pieces.push_back({cut - start, lineLevel});
         } else {
             for (const BidiRuns::Run &run : runs) {
@@ -424,6 +516,20 @@ void LineLayout::splitOrdered(int from, int to, std::vector<Piece> &pieces) cons
         }
         start = cut;
     }
+}
+
+// Whether Qt, laying out the characters from start to end as one piece,
+// would cut a run it shapes inside a character after qtShapingLength
+// characters of it.
+bool LineLayout::cutsACharacterWithin(int start, int end, const std::vector<quint8> &levels, int levelsFrom) const
+{
+    if (end - start <= qtShapingLength)
+        return false;
+    Graphemes graphemes(text_, start, end);
+    for (const QtRunStart &qtStart : qtRunStarts(text_, start, end, levels, levelsFrom))
+        if (qtStart.byLength && !graphemes.isBoundary(qtStart.position))
+            return true;
+    return false;
 }
 
 // A change inside a run laid out on its own, between letters of the run's
@@ -763,7 +869,11 @@ int LineLayout::xToCursor(qreal x, QTextLine::CursorPosition mode) const
 {
     updateOffsets();
     const int index = pieceAtX(x);
-    const int local = shaped(index).lineAt(0).xToCursor(x - pieceX(index), mode);
+    const QTextLayout &layout = shaped(index);
+    const qreal localX = x - pieceX(index);
+    int local = layout.lineAt(0).xToCursor(localX, mode);
+    if (!bidi_ && !isRightToLeft() && !pieces_[index].directional)
+        local = nearestLeftToRight(layout, localX, local, mode);
     return pieceStart(index) + fromLayout(index, local);
 }
 

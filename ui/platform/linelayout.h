@@ -127,6 +127,7 @@ private:
     int lead(int index) const { return pieces_[index].ordered ? 1 : 0; }
     void splitOrdered(int from, int to, std::vector<Piece> &pieces) const;
     bool isStrongAround(int position) const;
+    bool cutsACharacterWithin(int start, int end, const std::vector<quint8> &levels, int levelsFrom) const;
     bool splitWithinRun(int &first, int &last, int &regionEnd, std::vector<Piece> &region) const;
 
     const QString &text_;
