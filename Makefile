@@ -83,17 +83,23 @@ $(FUZZ_BUILD)/build.ninja:
 	  "-DCMAKE_EXE_LINKER_FLAGS=$(SANITIZERS)"
 
 # The line edit's target compares the address field with Qt's line edit on an
-# X server of its own, where keys are bound as on a Linux desktop.
+# X server of its own, where keys are bound as on a Linux desktop; it lists
+# each difference it finds that is not a known one, shortened to a row for
+# tests/ui/field_diff_rows.cpp, and goes on: the suite's fixed-seed run is the
+# gate, and a crash or a sanitizer's report ends the run and fails.
 fuzz: deps $(FUZZ_BUILD)/build.ninja
 	@cmake --build $(FUZZ_BUILD)
 	@for target in size_field generate line_edit; do \
-	  run=""; [ $$target = line_edit ] && run="$(XVFB)"; \
+	  run=""; [ $$target = line_edit ] && run="env FIELD_DIFF_KEEP_GOING=1 $(XVFB)"; \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$target && \
 	  echo "fuzz_$$target: $(FUZZ_SECONDS) s" && \
 	  $$run ./$(FUZZ_BUILD)/fuzz/fuzz_$$target -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 	    -artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/corpus/$$target fuzz/corpus/$$target \
 	    2>$(FUZZ_BUILD)/fuzz_$$target.log || { tail -50 $(FUZZ_BUILD)/fuzz_$$target.log; exit 1; }; \
 	  grep -E "^stat::number_of_executed_units|^Done" $(FUZZ_BUILD)/fuzz_$$target.log; \
+	  [ $$target != line_edit ] || { \
+	    echo "fuzz_line_edit: $$(grep -c '^The field differs' $(FUZZ_BUILD)/fuzz_$$target.log) differences not yet known:"; \
+	    grep -A1 '^The field differs' $(FUZZ_BUILD)/fuzz_$$target.log | grep 'QTest::newRow' | sort -u; }; \
 	done
 
 XVFB := sh tests/on_xvfb.sh

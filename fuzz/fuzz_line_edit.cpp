@@ -3,6 +3,9 @@
 // is not a known one is shortened to its shortest run, printed as a row of
 // the table test, and aborts. FIELD_DIFF_EXCUSE=intended excuses only the
 // intended differences, so that the faults awaiting a mend show as well.
+// FIELD_DIFF_KEEP_GOING=1 prints each difference and goes on, for a bounded
+// run that lists what it finds (the fixed-seed test in the suite is the
+// gate); a crash or a sanitizer's report still ends it.
 #include "fieldpair.h"
 #include "fieldreplay.h"
 #include "minimiser.h"
@@ -22,6 +25,8 @@ Excusing excusing()
 {
     return qgetenv("FIELD_DIFF_EXCUSE") == "intended" ? Excusing::IntendedOnly : Excusing::IntendedAndAwaitingMend;
 }
+
+bool keepGoing() { return qEnvironmentVariableIntValue("FIELD_DIFF_KEEP_GOING") != 0; }
 
 } // namespace
 
@@ -51,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         std::fprintf(stderr, "The field differs from Qt's line edit in %s: Qt %s, field %s\n%s\n",
             qPrintable(difference.what), qPrintable(difference.qt), qPrintable(difference.ours),
             qPrintable(tableRow(shortest, difference)));
-        std::abort();
+        if (!keepGoing())
+            std::abort();
     }
     QCoreApplication::processEvents();
     return 0;

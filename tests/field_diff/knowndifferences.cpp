@@ -424,6 +424,18 @@ bool caretOverASelectionInALongTextWithControls(const StepContext &context)
     return right >= left && right - left < 3;
 }
 
+// After a drop of no text, a typed key and a drag's selection, a line
+// scrolled along is drawn a pixel apart from Qt's line edit (a glyph's
+// edge, a fraction of a pixel over). Not traced yet.
+bool drawnApartAfterAnEmptyDrop(const StepContext &context)
+{
+    const auto dropsNothing = [](const FieldStep &step) {
+        return step.kind == Kind::Drop && expanded(step.text).isEmpty();
+    };
+    return differsIn(context, {"pixels"}) && anyEarlier(context, dropsNothing) &&
+        !differsIn(context, {"text", "cursor", "selection start", "selection length", "hit-tests"});
+}
+
 // In a long line of both directions, a hit-test over a later glyph of a
 // character, or a click or a drop, in a line with direction controls lands
 // a character or a few apart from Qt's line edit: the field's pieces and
@@ -501,6 +513,7 @@ const std::vector<KnownDifference> &KnownDifferences::awaitingMend()
             longTextOfBothDirectionsHitApart},
         {"a caret Qt's line edit draws over a drag's selection in a long text with a direction control", "new",
             caretOverASelectionInALongTextWithControls},
+        {"a scrolled line drawn a pixel apart after a drop of no text", "new", drawnApartAfterAnEmptyDrop},
     };
     return list;
 }

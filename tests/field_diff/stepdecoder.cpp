@@ -122,7 +122,7 @@ FieldStep StepDecoder::nextStep()
     case 25:
     case 26:
         step.kind = Kind::Commit;
-        step.text = below(4) == 0 ? StepText{} : StepText{{piece(), 1}};
+        step.text = someText();
         if (below(3) == 0) {
             step.a = int(below(7)) - 3;
             step.b = int(below(4));
@@ -131,7 +131,7 @@ FieldStep StepDecoder::nextStep()
     case 27:
     case 28:
         step.kind = Kind::Preedit;
-        step.text = below(4) == 0 ? StepText{} : StepText{{piece(), 1}};
+        step.text = someText();
         step.a = int(below(unsigned(expanded(step.text).size()) + 1));
         if (below(4) == 0) {
             step.b = int(below(5)) - 2;
@@ -174,6 +174,15 @@ FieldStep StepDecoder::keyStep()
     step.key = keys[below(keys.size())];
     step.modifiers = Qt::KeyboardModifiers(modifierSets[below(modifierSets.size())]);
     return step;
+}
+
+// An input method's text: none, or a piece once.
+StepText StepDecoder::someText()
+{
+    StepText text;
+    if (below(4) != 0)
+        text.push_back({piece(), 1});
+    return text;
 }
 
 QString StepDecoder::piece() { return QString::fromUtf16(pieces[below(pieces.size())]); }

@@ -24,6 +24,7 @@ private:
     StepText shortText();
     StepText longText();
     QString piece();
+    StepText someText();
     int position();
     int x() { return int(below(fieldWidth_ + 24)) - 2; }
 
