@@ -84,6 +84,8 @@ void addFoundRows()
         << QStringLiteral(R"step(setText "a\u0301"*105 "_b1"; select 133 -2)step");
     QTest::newRow("a drag after an undo in a long text with a direction control")
         << QStringLiteral(R"step(setText "ab "*1364 "a"*2 "\u2764\ufe0f" "\u2069"; key Ctrl+Z; drag 163 61 0)step");
+    QTest::newRow("a drag after a drop") << QStringLiteral(
+        R"step(setText "\u4e2d"*646 "e"; drop "d" 150; drag 123 149 0)step");
     QTest::newRow("a drag after a drop of no text and a key")
         << QStringLiteral(R"step(setText "\u4e2d"*646 "e"; drop "" 150; key Y; drag 123 149 0)step");
 }
