@@ -5,8 +5,10 @@
 #include "layoutpainter.h"
 
 #include <QGlyphRun>
+#include <QLibraryInfo>
 #include <QPainter>
 #include <QTextLine>
+#include <QVersionNumber>
 
 #include <algorithm>
 #include <cctype>
@@ -179,13 +181,21 @@ QList<QPair<quint32, qreal>> glyphsOf(const QString &text, const QFont &font)
     return glyphs;
 }
 
-// Qt's line edit shows control characters, line breaks and the object
-// replacement character as blanks (QWidgetLineControl::updateDisplayText in
-// qtbase 6.4).
+// Whether Qt's line edit shows the object replacement character as a blank:
+// QWidgetLineControl::updateDisplayText does in qtbase 6.4, and no longer
+// does in 6.8, where it is laid out as it is.
+bool objectReplacementShownBlank()
+{
+    static const bool blank = QLibraryInfo::version() < QVersionNumber(6, 8);
+    return blank;
+}
+
+// Qt's line edit shows control characters and line breaks as blanks
+// (QWidgetLineControl::updateDisplayText).
 QChar shownAs(QChar c)
 {
     const bool blank = (c.unicode() < 0x20 && c.unicode() != 0x09) || c == QChar::LineSeparator ||
-        c == QChar::ParagraphSeparator || c == QChar::ObjectReplacementCharacter;
+        c == QChar::ParagraphSeparator || (c == QChar::ObjectReplacementCharacter && objectReplacementShownBlank());
     return blank ? QChar(u' ') : c;
 }
 
