@@ -35,7 +35,7 @@ echo "windows: Wine prefix made in $(($(date +%s) - started)) s"
 # share one desktop (their RESOURCE_LOCK).
 started=$(date +%s)
 rm -f "$tree"/tests/windows/*.log
-ctest --test-dir "$tree" --output-on-failure --timeout 300 --parallel 4 --label-exclude uncounted \
+ctest --test-dir "$tree" --output-on-failure --timeout 300 --parallel 4 \
   >"$run/ctest.log" 2>&1
 grep -E "^ *[0-9]+/[0-9]+ Test|tests passed|The following|Failed|\*\*\*" "$run/ctest.log" | grep -v " Passed " | head -60
 for log in "$tree"/tests/windows/*.log; do
@@ -49,10 +49,6 @@ if [ -n "$ctest_passed" ]; then
 else
   failed=$((failed + 1)); tail -30 "$run/ctest.log"
 fi
-
-# Printed, not counted (tests/windows/CMakeLists.txt says why).
-ctest --test-dir "$tree" --label-regex uncounted --verbose >"$run/uncounted.log" 2>&1
-grep -E "^Totals" "$tree/tests/windows/controls.log" | sed 's/^/windows: not counted: the controls suite: /'
 
 # The program as a user gets it: the zip unpacked, nothing else on its path.
 python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' "$out/$name.zip" "$run/portable"
