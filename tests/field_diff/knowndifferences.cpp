@@ -356,21 +356,6 @@ bool replacementOutsideTheText(const StepContext &context)
     return outside || selectsPastTheEnd;
 }
 
-// After Key_Direction_L or Key_Direction_R the field turns its alignment and
-// its arrow keys as Qt's line edit does, but its layout's pieces keep the
-// text's own direction: a hit-test beyond the text's ends, and a click
-// there, lands at the other end.
-bool directionKeyNotInTheLayout(const StepContext &context)
-{
-    const auto isDirectionKey = [](const FieldStep &step) {
-        return step.kind == Kind::Key && (step.key == Qt::Key_Direction_L || step.key == Qt::Key_Direction_R);
-    };
-    return (isDirectionKey(context.step) || anyEarlier(context, isDirectionKey)) &&
-        (differsIn(context, {"hit-tests", "input method cursor rectangle", "pixels"}) ||
-            (isMouse(context.step) &&
-                differsIn(context, {"cursor", "selection start", "selection length", "selected text", "text"})));
-}
-
 // Once an input method has composed (an empty preedit, an input method's
 // event with no text and a caret, is enough), Qt's line edit lays the text
 // out apart even after the composition ends: its hit-tests and clicks land
@@ -492,8 +477,6 @@ const std::vector<KnownDifference> &KnownDifferences::awaitingMend()
     static const std::vector<KnownDifference> list{
         {"the text laid out apart from Qt's line edit once an input method composed", "new", layoutApartAfterAPreedit},
         {"keys, clicks and the picture apart while an input method composes", "new", qtCountsThePreedit},
-        {"after a direction key the layout's pieces keep the text's own direction", "new; in the layout",
-            directionKeyNotInTheLayout},
         {"a selection in a line of both directions drawn as one stretch", "new",
             selectionInALineOfBothDirectionsDrawnAsOne},
         {"a long text of both directions drawn a pixel apart", "new", longTextOfBothDirectionsDrawnApart},

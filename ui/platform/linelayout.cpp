@@ -264,6 +264,15 @@ void LineLayout::setDirection(Qt::LayoutDirection direction)
         reset();
 }
 
+void LineLayout::setChosenDirection(Qt::LayoutDirection direction)
+{
+    if (direction == chosenDirection_)
+        return;
+    chosenDirection_ = direction;
+    if (pieces_.size() == 1)
+        reset();
+}
+
 void LineLayout::setPreedit(int position, const QString &text, const QList<QTextLayout::FormatRange> &formats)
 {
     const int before = preedit_.isEmpty() ? -1 : pieceAt(preeditPosition_);
@@ -744,11 +753,12 @@ std::unique_ptr<QTextLayout> LineLayout::layoutOf(int index, int start) const
         shown = orderedAs(rightToLeft, shown);
     auto layout = std::make_unique<QTextLayout>(shown, font_);
     QTextOption option = layout->textOption();
-    // A text in one piece finds its own direction, as Qt's line edit lets
-    // it; other pieces take the line's, and those of one run ordered
-    // beforehand the run's.
+    // A text in one piece finds its own direction unless a direction key
+    // chose one, as `QWidgetLineControl::updateDisplayText` gives its layout
+    // the chosen direction in qtbase 6.4; other pieces take the line's, and
+    // those of one run ordered beforehand the run's.
     if (pieces_.size() == 1)
-        option.setTextDirection(Qt::LayoutDirectionAuto);
+        option.setTextDirection(chosenDirection_);
     else
         option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     option.setFlags(QTextOption::IncludeTrailingSpaces);
