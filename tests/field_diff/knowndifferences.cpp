@@ -368,15 +368,6 @@ bool layoutApartAfterAPreedit(const StepContext &context)
             (isMouse(context.step) && differsIn(context, {"cursor", "selection start", "selection length"})));
 }
 
-// A selection in a line of both directions that the field draws piece by
-// piece (a line more than four times as wide as the field) is drawn as one
-// stretch from its start's caret to its end's, where Qt's line edit draws
-// the part of each run it covers.
-bool selectionInALineOfBothDirectionsDrawnAsOne(const StepContext &context)
-{
-    return differsIn(context, {"pixels"}) && context.qt.selectionLength != 0 && mixesDirections(context.qt.text);
-}
-
 // A long text of both directions is drawn a pixel apart, after a move.
 bool longTextOfBothDirectionsDrawnApart(const StepContext &context)
 {
@@ -477,8 +468,6 @@ const std::vector<KnownDifference> &KnownDifferences::awaitingMend()
     static const std::vector<KnownDifference> list{
         {"the text laid out apart from Qt's line edit once an input method composed", "new", layoutApartAfterAPreedit},
         {"keys, clicks and the picture apart while an input method composes", "new", qtCountsThePreedit},
-        {"a selection in a line of both directions drawn as one stretch", "new",
-            selectionInALineOfBothDirectionsDrawnAsOne},
         {"a long text of both directions drawn a pixel apart", "new", longTextOfBothDirectionsDrawnApart},
         {"a hit-test, click or drop in a long text of both directions lands apart", "new",
             longTextOfBothDirectionsHitApart},

@@ -74,6 +74,8 @@ void addFoundRows()
         R"step(setText "%2F"*1364 "a"*2 "\U0001f600\U0001f600\U0001f600 x" "%2F"*1362 "a" "\U0001f1f7bb" "%2F"*1363 "\U0001f1eb\U0001f1f7" "\u2067"; drop "\u200f" 10)step");
     QTest::newRow("a word selected before a right-to-left run ending in it")
         << QStringLiteral(R"step(setText "a"*104 "a" "\u05d3\u05e3 \u05d1"; doubleClick 11)step");
+    QTest::newRow("a long text of wide characters and tabs selected whole")
+        << QStringLiteral(R"step(setText "\u4e2d" "\u4e2d"*88 "\t\t"; doubleClick 186)step");
     QTest::newRow("emoji inserted into a long text with a tab and a Hebrew letter") << QStringLiteral(
         R"step(setText "%2F"*1365 "a"*2 "\u05d1" "\t"; drop "-" 6; insert "\U0001f44d\U0001f3fd" "\U0001f3fd" "..."*3)step");
     QTest::newRow("a drop into a long text after an override and Hebrew") << QStringLiteral(
