@@ -374,19 +374,14 @@ bool longTextOfBothDirectionsDrawnApart(const StepContext &context)
     return differsIn(context, {"pixels"}) && isLong(context) && mixesDirections(context.qt.text);
 }
 
-// A drag's selection in a long text that holds a direction control, after
-// an undo that had nothing to undo, and the steps after it: Qt's line edit
-// draws its caret at the selection (`QLineEditPrivate::_q_selectionChanged` shows it over a
-// selection, focus or not), the field none; the pictures differ in one
-// column a caret wide. Not traced yet.
-bool caretOverASelectionInALongTextWithControls(const StepContext &context)
+// A long text that ends in a closing direction control, its last piece:
+// the glyph before the control shows a column less of its ink than Qt's
+// line edit draws there. Not traced yet.
+bool inkBeforeAClosingControlAtALongTextsEnd(const StepContext &context)
 {
-    const auto isControl = [](QChar c) {
-        const QChar::Direction direction = c.direction();
-        return direction == QChar::DirPDI || direction == QChar::DirPDF;
-    };
-    if (!isLong(context) || !differsIn(context, {"pixels"}) ||
-        std::none_of(context.qt.text.begin(), context.qt.text.end(), isControl) ||
+    const QString &text = context.qt.text;
+    if (!isLong(context) || !differsIn(context, {"pixels"}) || text.isEmpty() ||
+        (text.back().direction() != QChar::DirPDI && text.back().direction() != QChar::DirPDF) ||
         context.qt.picture.size() != context.ours.picture.size())
         return false;
     const QImage &qt = context.qt.picture, &ours = context.ours.picture;
@@ -397,7 +392,7 @@ bool caretOverASelectionInALongTextWithControls(const StepContext &context)
                 left = std::min(left, x);
                 right = std::max(right, x);
             }
-    return right >= left && right - left < 3;
+    return right >= left && right == left;
 }
 
 // In a long line of both directions, a hit-test over a later glyph of a
@@ -471,8 +466,8 @@ const std::vector<KnownDifference> &KnownDifferences::awaitingMend()
         {"a long text of both directions drawn a pixel apart", "new", longTextOfBothDirectionsDrawnApart},
         {"a hit-test, click or drop in a long text of both directions lands apart", "new",
             longTextOfBothDirectionsHitApart},
-        {"a caret Qt's line edit draws over a drag's selection in a long text with a direction control", "new",
-            caretOverASelectionInALongTextWithControls},
+        {"a column of a glyph's ink before a closing direction control at a long text's end", "new",
+            inkBeforeAClosingControlAtALongTextsEnd},
     };
     return list;
 }

@@ -86,6 +86,10 @@ void addFoundRows()
         << QStringLiteral(R"step(setText "a\u0301"*105 "_b1"; select 133 -2)step");
     QTest::newRow("a drag after an undo in a long text with a direction control")
         << QStringLiteral(R"step(setText "ab "*1364 "a"*2 "\u2764\ufe0f" "\u2069"; key Ctrl+Z; drag 163 61 0)step");
+    QTest::newRow("a long text of one direction set after one of the other, an edit and its caret") << QStringLiteral(
+        R"step(setText "\u0627"; setText " " "\t\t" "ab "*1364 "\u2764\ufe0f"; insert "b"; key Ctrl+A)step");
+    QTest::newRow("a long text ending in a closing direction control, most of it selected")
+        << QStringLiteral(R"step(setText "\u4e2d"*4096 "\u2069"; select 2 4103)step");
 }
 
 // Runs that meet a difference the field keeps, and the difference they meet
