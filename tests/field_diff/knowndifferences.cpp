@@ -356,21 +356,6 @@ bool replacementOutsideTheText(const StepContext &context)
     return outside || selectsPastTheEnd;
 }
 
-// After Key_Direction_L or Key_Direction_R the field turns its alignment and
-// its arrow keys as Qt's line edit does, but its layout's pieces keep the
-// text's own direction: a hit-test beyond the text's ends, and a click
-// there, lands at the other end.
-bool directionKeyNotInTheLayout(const StepContext &context)
-{
-    const auto isDirectionKey = [](const FieldStep &step) {
-        return step.kind == Kind::Key && (step.key == Qt::Key_Direction_L || step.key == Qt::Key_Direction_R);
-    };
-    return (isDirectionKey(context.step) || anyEarlier(context, isDirectionKey)) &&
-        (differsIn(context, {"hit-tests", "input method cursor rectangle", "pixels"}) ||
-            (isMouse(context.step) &&
-                differsIn(context, {"cursor", "selection start", "selection length", "selected text", "text"})));
-}
-
 // Once an input method has composed (an empty preedit, an input method's
 // event with no text and a caret, is enough), Qt's line edit lays the text
 // out apart even after the composition ends: its hit-tests and clicks land
@@ -383,34 +368,20 @@ bool layoutApartAfterAPreedit(const StepContext &context)
             (isMouse(context.step) && differsIn(context, {"cursor", "selection start", "selection length"})));
 }
 
-// A selection in a line of both directions that the field draws piece by
-// piece (a line more than four times as wide as the field) is drawn as one
-// stretch from its start's caret to its end's, where Qt's line edit draws
-// the part of each run it covers.
-bool selectionInALineOfBothDirectionsDrawnAsOne(const StepContext &context)
-{
-    return differsIn(context, {"pixels"}) && context.qt.selectionLength != 0 && mixesDirections(context.qt.text);
-}
-
 // A long text of both directions is drawn a pixel apart, after a move.
 bool longTextOfBothDirectionsDrawnApart(const StepContext &context)
 {
     return differsIn(context, {"pixels"}) && isLong(context) && mixesDirections(context.qt.text);
 }
 
-// A drag's selection in a long text that holds a direction control, after
-// an undo that had nothing to undo, and the steps after it: Qt's line edit
-// draws its caret at the selection (`QLineEditPrivate::_q_selectionChanged` shows it over a
-// selection, focus or not), the field none; the pictures differ in one
-// column a caret wide. Not traced yet.
-bool caretOverASelectionInALongTextWithControls(const StepContext &context)
+// A long text that ends in a closing direction control, its last piece:
+// the glyph before the control shows a column less of its ink than Qt's
+// line edit draws there. Not traced yet.
+bool inkBeforeAClosingControlAtALongTextsEnd(const StepContext &context)
 {
-    const auto isControl = [](QChar c) {
-        const QChar::Direction direction = c.direction();
-        return direction == QChar::DirPDI || direction == QChar::DirPDF;
-    };
-    if (!isLong(context) || !differsIn(context, {"pixels"}) ||
-        std::none_of(context.qt.text.begin(), context.qt.text.end(), isControl) ||
+    const QString &text = context.qt.text;
+    if (!isLong(context) || !differsIn(context, {"pixels"}) || text.isEmpty() ||
+        (text.back().direction() != QChar::DirPDI && text.back().direction() != QChar::DirPDF) ||
         context.qt.picture.size() != context.ours.picture.size())
         return false;
     const QImage &qt = context.qt.picture, &ours = context.ours.picture;
@@ -421,7 +392,7 @@ bool caretOverASelectionInALongTextWithControls(const StepContext &context)
                 left = std::min(left, x);
                 right = std::max(right, x);
             }
-    return right >= left && right - left < 3;
+    return right >= left && right == left;
 }
 
 // After a drop, a drag's selection in a line scrolled along is drawn a
@@ -502,15 +473,11 @@ const std::vector<KnownDifference> &KnownDifferences::awaitingMend()
     static const std::vector<KnownDifference> list{
         {"the text laid out apart from Qt's line edit once an input method composed", "new", layoutApartAfterAPreedit},
         {"keys, clicks and the picture apart while an input method composes", "new", qtCountsThePreedit},
-        {"after a direction key the layout's pieces keep the text's own direction", "new; in the layout",
-            directionKeyNotInTheLayout},
-        {"a selection in a line of both directions drawn as one stretch", "new",
-            selectionInALineOfBothDirectionsDrawnAsOne},
         {"a long text of both directions drawn a pixel apart", "new", longTextOfBothDirectionsDrawnApart},
         {"a hit-test, click or drop in a long text of both directions lands apart", "new",
             longTextOfBothDirectionsHitApart},
-        {"a caret Qt's line edit draws over a drag's selection in a long text with a direction control", "new",
-            caretOverASelectionInALongTextWithControls},
+        {"a column of a glyph's ink before a closing direction control at a long text's end", "new",
+            inkBeforeAClosingControlAtALongTextsEnd},
         {"a scrolled line drawn a pixel apart after a drop", "new", drawnApartAfterADrop},
     };
     return list;

@@ -74,6 +74,8 @@ void addFoundRows()
         R"step(setText "%2F"*1364 "a"*2 "\U0001f600\U0001f600\U0001f600 x" "%2F"*1362 "a" "\U0001f1f7bb" "%2F"*1363 "\U0001f1eb\U0001f1f7" "\u2067"; drop "\u200f" 10)step");
     QTest::newRow("a word selected before a right-to-left run ending in it")
         << QStringLiteral(R"step(setText "a"*104 "a" "\u05d3\u05e3 \u05d1"; doubleClick 11)step");
+    QTest::newRow("a long text of wide characters and tabs selected whole")
+        << QStringLiteral(R"step(setText "\u4e2d" "\u4e2d"*88 "\t\t"; doubleClick 186)step");
     QTest::newRow("emoji inserted into a long text with a tab and a Hebrew letter") << QStringLiteral(
         R"step(setText "%2F"*1365 "a"*2 "\u05d1" "\t"; drop "-" 6; insert "\U0001f44d\U0001f3fd" "\U0001f3fd" "..."*3)step");
     QTest::newRow("a drop into a long text after an override and Hebrew") << QStringLiteral(
@@ -84,6 +86,10 @@ void addFoundRows()
         << QStringLiteral(R"step(setText "a\u0301"*105 "_b1"; select 133 -2)step");
     QTest::newRow("a drag after an undo in a long text with a direction control")
         << QStringLiteral(R"step(setText "ab "*1364 "a"*2 "\u2764\ufe0f" "\u2069"; key Ctrl+Z; drag 163 61 0)step");
+    QTest::newRow("a long text of one direction set after one of the other, an edit and its caret") << QStringLiteral(
+        R"step(setText "\u0627"; setText " " "\t\t" "ab "*1364 "\u2764\ufe0f"; insert "b"; key Ctrl+A)step");
+    QTest::newRow("a long text ending in a closing direction control, most of it selected")
+        << QStringLiteral(R"step(setText "\u4e2d"*4096 "\u2069"; select 2 4103)step");
     QTest::newRow("a drag after a drop") << QStringLiteral(
         R"step(setText "\u4e2d"*646 "e"; drop "d" 150; drag 123 149 0)step");
     QTest::newRow("a drag after a drop of no text and a key")

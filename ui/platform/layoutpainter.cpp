@@ -124,6 +124,44 @@ qreal selectionEdgeX(const QTextLayout &layout, const QTextLine &line, int posit
     return left + (right - left) * (position - before) / (after - before);
 }
 
+// Tabs and objects, which are runs of their own without glyphs, from their
+// leading edge to their trailing one.
+void addSelectedTabsAndObjects(QPainterPath &region, const QTextLayout &layout, const QTextLine &line, int from, int to,
+    const QPointF &origin, const QRectF &bounds)
+{
+    const QString &text = layout.text();
+    for (int position = from; position < to; ++position) {
+        const QChar c = text.at(position);
+        if (c != u'\t' && c != QChar::ObjectReplacementCharacter)
+            continue;
+        const qreal leading = line.cursorToX(position, QTextLine::Leading);
+        const qreal trailing = line.cursorToX(position + 1, QTextLine::Trailing);
+        const QRectF part = QRectF(origin.x() + std::min(leading, trailing), bounds.top(), std::abs(trailing - leading),
+                                bounds.height()) &
+            bounds;
+        if (!part.isEmpty())
+            region.addRect(QRectF(part.toAlignedRect()));
+    }
+}
+
+// The selected part of each run of a line that may read in both directions,
+// as addSelectedRegionsToPath in qtbase 6.4 marks it: a glyph run of the
+// selected characters is bounded by QTextLineItemIterator::getSelectionBounds
+// over its run, from its first selected glyph as far as they advance.
+void addSelectedRuns(QPainterPath &region, const QTextLayout &layout, const QTextLine &line, int from, int to,
+    const QPointF &origin, const QRectF &bounds)
+{
+    if (to <= from)
+        return;
+    addSelectedTabsAndObjects(region, layout, line, from, to, origin, bounds);
+    for (const QGlyphRun &run : line.glyphRuns(from, to - from)) {
+        const QRectF selected = run.boundingRect();
+        const QRectF part = QRectF(origin.x() + selected.x(), bounds.top(), selected.width(), bounds.height()) & bounds;
+        if (selected.width() > 0 && !part.isEmpty())
+            region.addRect(QRectF(part.toAlignedRect()));
+    }
+}
+
 // The part of a line that a selection covers, as Qt's layout marks it: a
 // line the selection starts or ends in from the selected text, set on whole
 // pixels; a line it runs through whole; and past the paragraph's end, a
@@ -138,7 +176,12 @@ void addSelectedPart(QPainterPath &region, const QTextLayout &layout, const QTex
     const bool startsInLine = start <= selection.start;
     const bool endsInLine = selectionEnd < start + length;
     const QRectF natural = line.naturalTextRect().translated(origin);
-    if (line.textLength() && (startsInLine || endsInLine)) {
+    if (line.textLength() && (startsInLine || endsInLine) && mayReorder(layout, line)) {
+        const int from = std::max(selection.start, start);
+        const int to = std::min(selectionEnd, start + line.textLength());
+        addSelectedRuns(region, layout, line, from, to, origin,
+            QRectF(natural.left(), origin.y() + line.y(), natural.width(), line.height()) & clip);
+    } else if (line.textLength() && (startsInLine || endsInLine)) {
         const qreal left = selectionEdgeX(layout, line, std::max(selection.start, start));
         const qreal right = selectionEdgeX(layout, line, std::min(selectionEnd, start + line.textLength()));
         const QRectF part = QRectF(origin.x() + left, origin.y() + line.y(), right - left, line.height()) & natural;

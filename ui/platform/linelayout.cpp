@@ -270,7 +270,19 @@ void LineLayout::setDirection(Qt::LayoutDirection direction)
     if (direction == direction_)
         return;
     direction_ = direction;
-    if (pieces_.size() > 1)
+    // A text long enough to be cut is cut and ordered anew, even where it
+    // lies in one piece yet: whether it is a line of both directions turns
+    // with the direction.
+    if (int(text_.size()) > singleLayoutLength)
+        reset();
+}
+
+void LineLayout::setChosenDirection(Qt::LayoutDirection direction)
+{
+    if (direction == chosenDirection_)
+        return;
+    chosenDirection_ = direction;
+    if (pieces_.size() == 1)
         reset();
 }
 
@@ -754,11 +766,12 @@ std::unique_ptr<QTextLayout> LineLayout::layoutOf(int index, int start) const
         shown = orderedAs(rightToLeft, shown);
     auto layout = std::make_unique<QTextLayout>(shown, font_);
     QTextOption option = layout->textOption();
-    // A text in one piece finds its own direction, as Qt's line edit lets
-    // it; other pieces take the line's, and those of one run ordered
-    // beforehand the run's.
+    // A text in one piece finds its own direction unless a direction key
+    // chose one, as `QWidgetLineControl::updateDisplayText` gives its layout
+    // the chosen direction in qtbase 6.4; other pieces take the line's, and
+    // those of one run ordered beforehand the run's.
     if (pieces_.size() == 1)
-        option.setTextDirection(Qt::LayoutDirectionAuto);
+        option.setTextDirection(chosenDirection_);
     else
         option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     option.setFlags(QTextOption::IncludeTrailingSpaces);
@@ -989,6 +1002,20 @@ void LineLayout::draw(QPainter &painter, const QPointF &position, const QRectF &
     }
 }
 
+namespace {
+
+// The arrow `QTextLayout::drawCursor` draws at a caret in a line of both
+// directions, pointing right.
+void drawDirectionArrow(QPainter &painter, const QPointF &origin, const QTextLine &line, int position)
+{
+    constexpr int arrowExtent = 4;
+    const qreal x = origin.x() + line.cursorToX(position), y = origin.y() + line.y();
+    painter.drawLine(QLineF(x, y, x + arrowExtent / 2, y + arrowExtent / 2));
+    painter.drawLine(QLineF(x, y + arrowExtent, x + arrowExtent / 2, y + arrowExtent / 2));
+}
+
+} // namespace
+
 void LineLayout::drawCursor(QPainter &painter, const QPointF &position, int cursor, int preeditCursor, int width) const
 {
     const int index = caretPiece(cursor);
@@ -996,5 +1023,13 @@ void LineLayout::drawCursor(QPainter &painter, const QPointF &position, int curs
     const int local = toLayout(index, cursor - pieceStart(index)) + std::max(0, preeditCursor);
     const QPointF origin(
         position.x() + pieceX(index), position.y() + maxAscent() - piece.ascent + maxDescent() - piece.descent);
-    shaped(index).drawCursor(&painter, origin, local, width);
+    const QTextLayout &layout = shaped(index);
+    layout.drawCursor(&painter, origin, local, width);
+    // In a line of both directions Qt's layout marks the caret with an arrow
+    // towards the run it is in, as `QTextLayout::drawCursor` does in qtbase
+    // 6.4 wherever its text needs the bidi algorithm; a piece of such a
+    // line laid out left to right without a directional character of its
+    // own draws none, so the line draws it.
+    if (bidi_ && piece.level % 2 == 0 && BidiRuns::countDirectional(layout.text()) == 0)
+        drawDirectionArrow(painter, origin + layout.position(), layout.lineAt(0), local);
 }

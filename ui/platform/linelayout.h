@@ -36,6 +36,9 @@ public:
 
     void setFont(const QFont &font);
     void setDirection(Qt::LayoutDirection direction);
+    // The direction a direction key chose, Qt::LayoutDirectionAuto while
+    // none did: a text in one piece is laid out in it.
+    void setChosenDirection(Qt::LayoutDirection direction);
     void setPreedit(int position, const QString &text, const QList<QTextLayout::FormatRange> &formats);
 
     // Lets go of the shaped pieces but the one or two last drawn: for a line
@@ -134,6 +137,7 @@ private:
     QFont font_;
     qreal tabDistance_ = 80;
     Qt::LayoutDirection direction_ = Qt::LeftToRight;
+    Qt::LayoutDirection chosenDirection_ = Qt::LayoutDirectionAuto;
     std::vector<Piece> pieces_;
     // Where each piece starts in the text and along the line, from its
     // logical start; recomputed after a change when first asked for.

@@ -955,6 +955,7 @@ void TEdit::setTextDirection(Qt::LayoutDirection direction)
     control_->setLayoutDirection(direction);
     direction_ = textDirection();
     control_->layout().setDirection(direction_);
+    control_->layout().setChosenDirection(direction);
     update();
 }
 
