@@ -94,6 +94,8 @@ void addFoundRows()
         R"step(setText "\u4e2d"*646 "e"; drop "d" 150; drag 123 149 0)step");
     QTest::newRow("a drag after a drop of no text and a key")
         << QStringLiteral(R"step(setText "\u4e2d"*646 "e"; drop "" 150; key Y; drag 123 149 0)step");
+    QTest::newRow("an object replacement character selected after a long text shrank") << QStringLiteral(
+        R"step(setText "ab "*909 "b1" "ab "*1363 "a" "\U0001f44d\U0001f3fd"; select 6697 -6694; type "\ufffc"; key Shift+Left)step");
 }
 
 // Runs that meet a difference the field keeps, and the difference they meet
