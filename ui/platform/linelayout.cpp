@@ -3,6 +3,7 @@
 #include "bidiruns.h"
 #include "graphemes.h"
 #include "layoutpainter.h"
+#include "shapingruns.h"
 
 #include <QGlyphRun>
 #include <QLibraryInfo>
@@ -11,16 +12,15 @@
 #include <QVersionNumber>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstring>
 
 namespace {
 
-// Qt shapes a run of text in parts of this many characters, and a text laid
-// out afresh is cut where Qt ends those parts, so that its pieces look as
-// Qt's one layout of it does. Up to this length the text is one layout.
-constexpr int qtShapingLength = 4096;
+// A text laid out afresh is cut where Qt ends the runs it shapes, so that
+// its pieces look as Qt's one layout of it does. Up to Qt's length of a run
+// the text is one layout.
+constexpr int qtShapingLength = ShapingRuns::qtShapingLength;
 constexpr int singleLayoutLength = qtShapingLength;
 // A changed part of a text is cut again into pieces of about this many
 // characters, each cut made where it changes no glyph.
@@ -32,81 +32,6 @@ constexpr int longestPiece = pieceLength * 2;
 constexpr int longestStretch = qtShapingLength * 4;
 // Pieces kept shaped: those in view and around the caret.
 constexpr size_t shapedPieces = 6;
-
-// Where the run Qt shapes from the start ends, in a line of one direction
-// (as QTextEngine::itemize and QUnicodeTools::initScripts in qtbase 6.4 find
-// it): before a character of another script than the run's (marks and
-// characters common to scripts take the run's), either side of a tab, or
-// after qtShapingLength characters. script is the script of the runs so far.
-int qtRunEnd(const QString &text, int start, QChar::Script &script)
-{
-    const int size = int(text.size());
-    const int limit = std::min(size, start + qtShapingLength);
-    if (text.at(start) == u'\t')
-        return start + 1;
-    for (int i = start; i < limit;) {
-        char32_t c = text.at(i).unicode();
-        const bool pair = QChar::isHighSurrogate(c) && i + 1 < size && text.at(i + 1).isLowSurrogate();
-        if (pair)
-            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
-        if (c == u'\t')
-            return i;
-        const QChar::Script next =
-            c < 0x80 ? (std::isalpha(int(c)) ? QChar::Script_Latin : QChar::Script_Common) : QChar::script(c);
-        if (next > QChar::Script_Common && next != script && !QChar::isMark(c)) {
-            const bool ends = script > QChar::Script_Common && i > start;
-            script = next;
-            if (ends)
-                return i;
-        }
-        i += pair ? 2 : 1;
-    }
-    return limit;
-}
-
-// A place where Qt's layout starts a run it shapes, and whether it starts
-// there only because the run before reached qtShapingLength characters.
-struct QtRunStart {
-    int position;
-    bool byLength;
-};
-
-// Where Qt's one layout of the characters from start to end, of these bidi
-// levels (from levelsFrom on), starts the runs it shapes after the first
-// (QTextEngine::itemize in qtbase 6.4): at a change of level, of script (as
-// QUnicodeTools::initScripts finds it), either side of a tab, and
-// qtShapingLength characters into a run, wherever that falls.
-std::vector<QtRunStart> qtRunStarts(
-    const QString &text, int start, int end, const std::vector<quint8> &levels, int levelsFrom)
-{
-    std::vector<QtRunStart> starts;
-    QChar::Script script = QChar::Script_Common;
-    int runStart = start;
-    for (int i = start; i < end;) {
-        char32_t c = text.at(i).unicode();
-        const bool pair = QChar::isHighSurrogate(c) && i + 1 < end && text.at(i + 1).isLowSurrogate();
-        if (pair)
-            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
-        bool starting = i > start &&
-            (c == u'\t' || text.at(i - 1) == u'\t' || levels[i - levelsFrom] != levels[i - 1 - levelsFrom]);
-        const QChar::Script next = QChar::script(c);
-        if (next > QChar::Script_Common && next != script && !QChar::isMark(c)) {
-            starting = starting || script > QChar::Script_Common;
-            script = next;
-        }
-        if (starting) {
-            starts.push_back({i, false});
-            runStart = i;
-        }
-        const int width = pair ? 2 : 1;
-        for (int cut = runStart + qtShapingLength; cut < i + width; cut += qtShapingLength) {
-            starts.push_back({cut, true});
-            runStart = cut;
-        }
-        i += width;
-    }
-    return starts;
-}
 
 // Whether a cut before this character keeps the glyphs of the characters
 // around it apart: not inside a character (QTextBoundaryFinder's grapheme)
@@ -429,11 +354,12 @@ bool LineLayout::isSeparable(QChar before, QChar after) const
 // that character instead.
 void LineLayout::splitAsQtShapes(int from, int to, int level, std::vector<Piece> &pieces) const
 {
-    QChar::Script script = QChar::Script_Common;
+    std::vector<ShapingRuns::Start> runEnds = ShapingRuns::of(text_, from, to);
+    runEnds.push_back({to, false});
     int start = from, cut = from;
     bool startsAtChunk = false, cutAtChunk = false;
-    for (int run = from; run < to;) {
-        const int end = std::min(to, qtRunEnd(text_, run, script));
+    for (const ShapingRuns::Start &runEnd : runEnds) {
+        const int end = runEnd.position;
         while (end - start > qtShapingLength) {
             if (cut <= start) {
                 cut = boundaryBefore(start + qtShapingLength, start);
@@ -444,12 +370,10 @@ void LineLayout::splitAsQtShapes(int from, int to, int level, std::vector<Piece>
             start = cut;
             startsAtChunk = cutAtChunk;
         }
-        const bool chunk = end - run == qtShapingLength;
-        if (!chunk || Graphemes(text_, end, end).isBoundary(end)) {
+        if (!runEnd.byLength || Graphemes(text_, end, end).isBoundary(end)) {
             cut = end;
-            cutAtChunk = chunk;
+            cutAtChunk = runEnd.byLength;
         }
-        run = end;
     }
     pieces.push_back({to - start, level});
     pieces.back().atChunk = startsAtChunk;
@@ -478,10 +402,10 @@ void LineLayout::splitOrdered(int from, int to, std::vector<Piece> &pieces) cons
     // Laid out from the line's start, the pieces start where Qt's one layout
     // starts a run it shapes wherever such a place is also a place to cut,
     // so that Qt cuts the runs inside each piece where it cuts the line's.
-    const std::vector<QtRunStart> qtStarts =
-        from == 0 ? qtRunStarts(text_, from, to, levels, from) : std::vector<QtRunStart>();
+    const std::vector<ShapingRuns::Start> qtStarts =
+        from == 0 ? ShapingRuns::of(text_, from, to, levels.data()) : std::vector<ShapingRuns::Start>();
     std::vector<int> safeQtStarts;
-    for (const QtRunStart &qtStart : qtStarts)
+    for (const ShapingRuns::Start &qtStart : qtStarts)
         if (safe(qtStart.position))
             safeQtStarts.push_back(qtStart.position);
     bool atQtStart = from == 0;
@@ -548,7 +472,7 @@ bool LineLayout::cutsACharacterWithin(int start, int end, const std::vector<quin
     if (end - start <= qtShapingLength)
         return false;
     Graphemes graphemes(text_, start, end);
-    for (const QtRunStart &qtStart : qtRunStarts(text_, start, end, levels, levelsFrom))
+    for (const ShapingRuns::Start &qtStart : ShapingRuns::of(text_, start, end, levels.data() + (start - levelsFrom)))
         if (qtStart.byLength && !graphemes.isBoundary(qtStart.position))
             return true;
     return false;

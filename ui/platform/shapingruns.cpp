@@ -1,0 +1,67 @@
+#include "shapingruns.h"
+
+#include "emojipresentation.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <cctype>
+
+namespace {
+
+// A character's script, with the letters of ASCII, by far the most common,
+// told apart without the table.
+QChar::Script scriptOf(char32_t c)
+{
+    if (c < 0x80)
+        return std::isalpha(int(c)) ? QChar::Script_Latin : QChar::Script_Common;
+    return QChar::script(c);
+}
+
+} // namespace
+
+// As QTextEngine::itemize and Itemizer::generateScriptItems in qtbase 6.11
+// (and 6.4, which has no emoji sequences) start a run: where the level or
+// the character's kind (a tab stands alone) differs from the run's first
+// character, or its script does (emoji taking a script of their own) unless
+// it is a full stop, or the run has reached qtShapingLength characters.
+std::vector<ShapingRuns::Start> ShapingRuns::of(const QString &text, int from, int to, const quint8 *levels)
+{
+    const std::vector<bool> emoji = EmojiPresentation::readByQt()
+        ? EmojiPresentation::of(QStringView(text).mid(from, to - from))
+        : std::vector<bool>();
+    const auto isEmoji = [&](int i) { return !emoji.empty() && emoji[size_t(i - from)]; };
+    std::vector<Start> starts;
+    QChar::Script script = QChar::Script_Common;
+    int runStart = from;
+    bool runIsEmoji = from < to && isEmoji(from);
+    for (int i = from; i < to;) {
+        char32_t c = text.at(i).unicode();
+        const bool pair = QChar::isHighSurrogate(c) && i + 1 < to && text.at(i + 1).isLowSurrogate();
+        if (pair)
+            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+        bool starting =
+            i > from && (c == u'\t' || text.at(i - 1) == u'\t' || (levels && levels[i - from] != levels[i - 1 - from]));
+        const QChar::Script next = scriptOf(c);
+        if (next > QChar::Script_Common && next != script && !QChar::isMark(c)) {
+            starting = starting || (script > QChar::Script_Common && !runIsEmoji && !isEmoji(i));
+            script = next;
+        }
+        const bool emojiHere = isEmoji(i);
+        if (i > from && emojiHere != runIsEmoji && !(runIsEmoji && c == u'.'))
+            starting = true;
+        if (starting) {
+            starts.push_back({i, false});
+            runStart = i;
+            runIsEmoji = emojiHere;
+        }
+        const int width = pair ? 2 : 1;
+        for (int cut = runStart + qtShapingLength; cut < i + width; cut += qtShapingLength) {
+            starts.push_back({cut, true});
+            runStart = cut;
+            runIsEmoji = isEmoji(cut);
+        }
+        i += width;
+    }
+    return starts;
+}
