@@ -1,5 +1,7 @@
 #include "knowndifferences.h"
 
+#include "shapingruns.h"
+
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLineEdit>
@@ -72,11 +74,8 @@ bool mixesDirections(const QString &text)
     return false;
 }
 
-// Where the runs Qt's line edit shapes end in a text of one direction
-// (QTextEngine::itemize, with the scripts QUnicodeTools::initScripts finds,
-// in qtbase 6.4): at a change of script (marks and characters common to
-// scripts take the run's), either side of a tab, after 4096 characters of
-// one run (cut there even inside a character), and at the text's end.
+// Where the runs Qt's line edit shapes end in a text of one direction, the
+// text's end among them.
 struct QtRunEnd {
     qsizetype position;
     bool byLength;
@@ -84,32 +83,9 @@ struct QtRunEnd {
 
 std::vector<QtRunEnd> qtRunEnds(const QString &text)
 {
-    constexpr qsizetype qtShapingLength = 4096;
     std::vector<QtRunEnd> ends;
-    QChar::Script script = QChar::Script_Common;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size();) {
-        char32_t c = text.at(i).unicode();
-        const bool pair = QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
-        if (pair)
-            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
-        const QChar::Script next = QChar::script(c);
-        bool endsHere = i > 0 && (c == u'\t' || text.at(i - 1) == u'\t');
-        if (next > QChar::Script_Common && next != script && !QChar::isMark(c)) {
-            endsHere = endsHere || script > QChar::Script_Common;
-            script = next;
-        }
-        if (endsHere) {
-            ends.push_back({i, false});
-            start = i;
-        }
-        const qsizetype width = pair ? 2 : 1;
-        for (qsizetype cut = start + qtShapingLength; cut < i + width; cut += qtShapingLength) {
-            ends.push_back({cut, true});
-            start = cut;
-        }
-        i += width;
-    }
+    for (const ShapingRuns::Start &start : ShapingRuns::of(text, 0, int(text.size())))
+        ends.push_back({start.position, start.byLength});
     ends.push_back({text.size(), false});
     return ends;
 }
@@ -441,6 +417,28 @@ bool qtHitTestInsideASurrogatePair(const StepContext &context)
         });
 }
 
+// One pixel a shade apart, one step in a colour channel at most: Qt 6.11
+// draws a glyph under a selection's edge so from one run of the same steps
+// to the next, not from the layout.
+bool onePixelAShadeApart(const StepContext &context)
+{
+    const QImage &qt = context.qt.picture, &ours = context.ours.picture;
+    if (!differsIn(context, {"pixels"}) || qt.size() != ours.size())
+        return false;
+    int apart = 0;
+    for (int y = 0; y < qt.height(); ++y)
+        for (int x = 0; x < qt.width(); ++x) {
+            const QRgb a = qt.pixel(x, y), b = ours.pixel(x, y);
+            if (a == b)
+                continue;
+            const bool shade = std::abs(qRed(a) - qRed(b)) <= 1 && std::abs(qGreen(a) - qGreen(b)) <= 1 &&
+                std::abs(qBlue(a) - qBlue(b)) <= 1 && qAlpha(a) == qAlpha(b);
+            if (!shade || ++apart > 1)
+                return false;
+        }
+    return apart == 1;
+}
+
 } // namespace
 
 const std::vector<KnownDifference> &KnownDifferences::intended()
@@ -477,6 +475,10 @@ const std::vector<KnownDifference> &KnownDifferences::intended()
             "Qt's line edit keeps the format ranges of a preedit with no text in its layout until the next input "
             "method's event and shapes its runs apart where they start; the field lays out its text alone",
             qtKeepsAnEmptyPreeditsFormats},
+        {"one pixel a shade apart",
+            "Qt 6.11 draws a glyph under a selection's edge a shade apart from one run of the same steps to the next, "
+            "in one pixel and by one step of a colour at most: no difference of layout",
+            onePixelAShadeApart},
     };
     return list;
 }

@@ -62,6 +62,11 @@ void addFoundRows()
     QTest::newRow("a long text with tabs") << QStringLiteral(R"step(setText "%2F" "a"*2 "\t\t" "%2F"*1363 "a"*2)step");
     QTest::newRow("a long text with a flag, typing at its end")
         << QStringLiteral(R"step(setText "%2F"*1365 "a"*2 "\U0001f1eb\U0001f1f7bb" "%2F"*1363 "a"*2; type ".")step");
+    // Qt 6.9 and later lay out an emoji sequence as a run of its own.
+    QTest::newRow("emoji joined into one character where the view meets it twice") << QStringLiteral(
+        R"step(setText "a"*126 "\U0001f44d\U0001f3fd"; type "\u200d\U0001f469\u200d"; commit "\u2764" 0 0)step");
+    QTest::newRow("a selection that ends where an emoji sequence starts") << QStringLiteral(
+        R"step(setText "a"*126 "\U0001f44d\U0001f3fd"; type "\U0001f469\U0001f469\U0001f467"; commit "\u2764" 0 0; drag 39 148 0)step");
     QTest::newRow("Qt's hit-test inside a surrogate pair")
         << QStringLiteral(R"step(setText "\U0001f469\u200d\U0001f467"; preedit "" 0 2 0; type ".")step");
     QTest::newRow("Hebrew and Arabic inserted after an address") << QStringLiteral(

@@ -1,13 +1,18 @@
 #include "layoutpainter.h"
 
+#include "shapingruns.h"
+
 #include <QGlyphRun>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRawFont>
 #include <QTextLine>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
+#include <tuple>
 
 namespace {
 
@@ -100,13 +105,69 @@ bool hasLongLine(const QTextLayout &layout, LineRange lines, const QRectF &clip)
     return false;
 }
 
-void drawVisibleGlyphs(
-    QPainter &painter, const QTextLayout &layout, LineRange lines, const QPointF &origin, const QRectF &clip)
+// The glyphs drawn so far in a line, by font.
+using DrawnGlyphs = QList<QPair<QRawFont, std::set<std::tuple<quint32, qreal, qreal>>>>;
+
+// The glyphs of a run not drawn yet: ranges of a line that meet inside one
+// character (an emoji sequence, a base with its marks, a ligature) each get
+// all of its glyphs from QTextLayout::glyphRuns, and a glyph drawn twice
+// would show darker.
+QGlyphRun undrawnPart(const QGlyphRun &run, DrawnGlyphs &drawn)
 {
-    for (int i = lines.first; i < lines.last; ++i)
-        for (const CharacterRange &range : visibleCharacters(layout, layout.lineAt(i), origin, clip))
-            for (const QGlyphRun &run : layout.glyphRuns(range.from, range.to - range.from))
-                painter.drawGlyphRun(origin, run);
+    auto font =
+        std::find_if(drawn.begin(), drawn.end(), [&](const auto &entry) { return entry.first == run.rawFont(); });
+    if (font == drawn.end())
+        font = drawn.insert(drawn.end(), {run.rawFont(), {}});
+    const QList<quint32> indexes = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    QList<quint32> keptIndexes;
+    QList<QPointF> keptPositions;
+    for (qsizetype i = 0; i < indexes.size(); ++i) {
+        if (!font->second.insert({indexes[i], positions[i].x(), positions[i].y()}).second)
+            continue;
+        keptIndexes.append(indexes[i]);
+        keptPositions.append(positions[i]);
+    }
+    QGlyphRun kept = run;
+    kept.setGlyphIndexes(keptIndexes);
+    kept.setPositions(keptPositions);
+    return kept;
+}
+
+// The glyphs of the characters in view, of those within the given range.
+void drawVisibleGlyphs(QPainter &painter, const QTextLayout &layout, LineRange lines, const QPointF &origin,
+    const QRectF &clip, CharacterRange within = {0, std::numeric_limits<int>::max()})
+{
+    for (int i = lines.first; i < lines.last; ++i) {
+        const QList<CharacterRange> ranges = visibleCharacters(layout, layout.lineAt(i), origin, clip);
+        DrawnGlyphs drawn;
+        for (const CharacterRange &range : ranges) {
+            const int from = std::max(range.from, within.from), to = std::min(range.to, within.to);
+            if (from >= to)
+                continue;
+            for (const QGlyphRun &run : layout.glyphRuns(from, to - from))
+                painter.drawGlyphRun(origin, ranges.size() == 1 ? run : undrawnPart(run, drawn));
+        }
+    }
+}
+
+// The characters of the runs Qt shapes that a selection meets: Qt's layout
+// draws a selection's text run by run, each run it meets whole, under the
+// selection's clip (QTextLine::draw_internal skips a run outside it).
+CharacterRange runsMeeting(const QTextLayout &layout, const QTextLayout::FormatRange &selection)
+{
+    const QString &text = layout.text();
+    const int end = selection.start + selection.length;
+    CharacterRange range{0, int(text.size())};
+    for (const ShapingRuns::Start &start : ShapingRuns::of(text, 0, int(text.size()))) {
+        if (start.position <= selection.start)
+            range.from = start.position;
+        else if (start.position >= end) {
+            range.to = start.position;
+            break;
+        }
+    }
+    return range;
 }
 
 // Where a selection's edge is drawn: at the caret's place, or, inside a
@@ -221,7 +282,7 @@ void drawPieceByPiece(QPainter &painter, const QTextLayout &layout, LineRange li
         const bool coloured = selection.format.foreground().style() != Qt::NoBrush;
         if (coloured)
             painter.setPen(QPen(selection.format.foreground(), 0));
-        drawVisibleGlyphs(painter, layout, lines, origin, clip);
+        drawVisibleGlyphs(painter, layout, lines, origin, clip, runsMeeting(layout, selection));
         painter.restore();
         if (coloured)
             excluded += region;
