@@ -3,10 +3,8 @@
 #include "shapingruns.h"
 
 #include <QKeyEvent>
-#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QTextBoundaryFinder>
-#include <QVersionNumber>
 
 #include <algorithm>
 #include <cstdlib>
@@ -383,19 +381,6 @@ bool drawnApartAfterADrop(const StepContext &context)
         !differsIn(context, {"text", "cursor", "selection start", "selection length", "hit-tests"});
 }
 
-// A selection over an object replacement character, once a long text has
-// shrunk: from Qt 6.8 on, where Qt's line edit lays the character out as an
-// object rather than a blank, the field paints the selection over it where
-// Qt's line edit paints none. Not traced yet.
-bool selectedObjectReplacementPainted(const StepContext &context)
-{
-    const FieldSnapshot &qt = context.qt;
-    const QString selected = qt.text.mid(qt.selectionStart, qt.selectionLength);
-    return QLibraryInfo::version() >= QVersionNumber(6, 8) && differsIn(context, {"pixels"}) &&
-        selected.contains(QChar::ObjectReplacementCharacter) &&
-        !differsIn(context, {"text", "cursor", "selection start", "selection length", "hit-tests"});
-}
-
 // In a long line of both directions, a hit-test over a later glyph of a
 // character, or a click or a drop, in a line with direction controls lands
 // a character or a few apart from Qt's line edit: the field's pieces and
@@ -495,8 +480,6 @@ const std::vector<KnownDifference> &KnownDifferences::awaitingMend()
             longTextOfBothDirectionsHitApart},
         {"a column of a glyph's ink before a closing direction control at a long text's end", "new",
             inkBeforeAClosingControlAtALongTextsEnd},
-        {"a selected object replacement character painted over, from Qt 6.8 on", "new",
-            selectedObjectReplacementPainted},
         {"a scrolled line drawn a pixel apart after a drop", "new", drawnApartAfterADrop},
     };
     return list;

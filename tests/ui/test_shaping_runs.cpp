@@ -5,16 +5,15 @@
 
 #include <QApplication>
 #include <QGlyphRun>
-#include <QLibraryInfo>
 #include <QRandomGenerator>
 #include <QTest>
 #include <QTextLayout>
-#include <QVersionNumber>
 
 #include <set>
 
 namespace {
 
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
 // Pieces of text of one direction that start or end runs: scripts, marks,
 // tabs, full stops, and emoji of every kind of sequence, shown as emoji or
 // as text.
@@ -50,6 +49,7 @@ const QStringList &fragments()
         QStringLiteral("\U0001f44d\U0001f3fd\u200d\u2764"),
         QStringLiteral("\U0001f3f4\U000e0067\U000e0062\U000e007f"),
         QStringLiteral("\u200d"),
+        QStringLiteral("\ufffc"),
     };
     return list;
 }
@@ -110,6 +110,8 @@ QString shown(const QString &text, int at)
     return QStringLiteral("%1 of %2, from %3: %4").arg(at).arg(text.size()).arg(from).arg(shown);
 }
 
+#endif
+
 } // namespace
 
 class ShapingRunsTest : public QObject {
@@ -121,8 +123,9 @@ private slots:
 
 void ShapingRunsTest::runsStartWhereQtsLayoutStartsThem()
 {
-    if (QLibraryInfo::version() < QVersionNumber(6, 5))
-        QSKIP("Qt tells where a glyph run's characters lie from 6.5 on");
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+    QSKIP("Qt tells where a glyph run's characters lie from 6.5 on");
+#else
     QRandomGenerator random(1);
     for (int round = 0; round < 400; ++round) {
         const QString text = randomText(random);
@@ -139,6 +142,7 @@ void ShapingRunsTest::runsStartWhereQtsLayoutStartsThem()
             if (!expected.count(start))
                 QFAIL(qPrintable(QStringLiteral("Qt starts a run not expected, at ") + shown(text, start)));
     }
+#endif
 }
 
 QTEST_MAIN(ShapingRunsTest)

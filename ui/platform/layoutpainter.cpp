@@ -153,10 +153,15 @@ void drawVisibleGlyphs(QPainter &painter, const QTextLayout &layout, LineRange l
 
 // The characters of the runs Qt shapes that a selection meets: Qt's layout
 // draws a selection's text run by run, each run it meets whole, under the
-// selection's clip (QTextLine::draw_internal skips a run outside it).
+// selection's clip (QTextLine::draw_internal skips a run outside it, where
+// the selection starts in the paragraph). A document's block lays out text
+// its layout does not hold (QTextLayout::text is empty), and a text being
+// composed shifts the runs; there every run is drawn.
 CharacterRange runsMeeting(const QTextLayout &layout, const QTextLayout::FormatRange &selection)
 {
     const QString &text = layout.text();
+    if (selection.start < 0 || text.isEmpty() || !layout.preeditAreaText().isEmpty())
+        return {0, std::numeric_limits<int>::max()};
     const int end = selection.start + selection.length;
     CharacterRange range{0, int(text.size())};
     for (const ShapingRuns::Start &start : ShapingRuns::of(text, 0, int(text.size()))) {
@@ -186,14 +191,17 @@ qreal selectionEdgeX(const QTextLayout &layout, const QTextLine &line, int posit
 }
 
 // Tabs and objects, which are runs of their own without glyphs, from their
-// leading edge to their trailing one.
+// leading edge to their trailing one. An object replacement character
+// outside a document is shaped as a glyph from Qt 6.8 on
+// (QTextEngine::itemize takes it as an object only where a document's
+// layout has handlers for objects), and is selected as glyphs are.
 void addSelectedTabsAndObjects(QPainterPath &region, const QTextLayout &layout, const QTextLine &line, int from, int to,
     const QPointF &origin, const QRectF &bounds)
 {
     const QString &text = layout.text();
     for (int position = from; position < to; ++position) {
         const QChar c = text.at(position);
-        if (c != u'\t' && c != QChar::ObjectReplacementCharacter)
+        if (c != u'\t' && (c != QChar::ObjectReplacementCharacter || !line.glyphRuns(position, 1).isEmpty()))
             continue;
         const qreal leading = line.cursorToX(position, QTextLine::Leading);
         const qreal trailing = line.cursorToX(position + 1, QTextLine::Trailing);
