@@ -350,37 +350,6 @@ bool longTextOfBothDirectionsDrawnApart(const StepContext &context)
     return differsIn(context, {"pixels"}) && isLong(context) && mixesDirections(context.qt.text);
 }
 
-// A long text that ends in a closing direction control, its last piece:
-// the glyph before the control shows a column less of its ink than Qt's
-// line edit draws there. Not traced yet.
-bool inkBeforeAClosingControlAtALongTextsEnd(const StepContext &context)
-{
-    const QString &text = context.qt.text;
-    if (!isLong(context) || !differsIn(context, {"pixels"}) || text.isEmpty() ||
-        (text.back().direction() != QChar::DirPDI && text.back().direction() != QChar::DirPDF) ||
-        context.qt.picture.size() != context.ours.picture.size())
-        return false;
-    const QImage &qt = context.qt.picture, &ours = context.ours.picture;
-    int left = qt.width(), right = -1;
-    for (int y = 0; y < qt.height(); ++y)
-        for (int x = 0; x < qt.width(); ++x)
-            if (qt.pixel(x, y) != ours.pixel(x, y)) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-            }
-    return right >= left && right == left;
-}
-
-// After a drop, a drag's selection in a line scrolled along is drawn a
-// pixel apart from Qt's line edit (a glyph's or the selection's edge, a
-// fraction of a pixel over). Not traced yet.
-bool drawnApartAfterADrop(const StepContext &context)
-{
-    const auto drops = [](const FieldStep &step) { return step.kind == Kind::Drop; };
-    return differsIn(context, {"pixels"}) && anyEarlier(context, drops) &&
-        !differsIn(context, {"text", "cursor", "selection start", "selection length", "hit-tests"});
-}
-
 // In a long line of both directions, a hit-test over a later glyph of a
 // character, or a click or a drop, in a line with direction controls lands
 // a character or a few apart from Qt's line edit: the field's pieces and
@@ -478,9 +447,6 @@ const std::vector<KnownDifference> &KnownDifferences::awaitingMend()
         {"a long text of both directions drawn a pixel apart", "new", longTextOfBothDirectionsDrawnApart},
         {"a hit-test, click or drop in a long text of both directions lands apart", "new",
             longTextOfBothDirectionsHitApart},
-        {"a column of a glyph's ink before a closing direction control at a long text's end", "new",
-            inkBeforeAClosingControlAtALongTextsEnd},
-        {"a scrolled line drawn a pixel apart after a drop", "new", drawnApartAfterADrop},
     };
     return list;
 }

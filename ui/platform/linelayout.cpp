@@ -902,13 +902,47 @@ void LineLayout::draw(QPainter &painter, const QPointF &position, const QRectF &
     const QList<QTextLayout::FormatRange> &selections) const
 {
     updateOffsets();
-    const qreal ascent = maxAscent();
+    const std::vector<int> inView = piecesInView(position, clip);
+    if (selections.isEmpty() || inView.size() == 1) {
+        drawPieces(painter, position, clip, inView, selections);
+        return;
+    }
+    // Qt's one layout paints a selection's background before any text, so
+    // that ink reaching past a glyph's advance shows over the background
+    // beyond it: the pieces paint their backgrounds first, under a pen and
+    // a selected text that draw nothing, then their text on them.
+    QList<QTextLayout::FormatRange> backgrounds = selections, texts = selections;
+    for (QTextLayout::FormatRange &background : backgrounds)
+        if (background.format.foreground().style() != Qt::NoBrush)
+            background.format.setForeground(Qt::transparent);
+    for (QTextLayout::FormatRange &text : texts)
+        text.format.clearBackground();
+    painter.save();
+    painter.setPen(Qt::transparent);
+    drawPieces(painter, position, clip, inView, backgrounds);
+    painter.restore();
+    drawPieces(painter, position, clip, inView, texts);
+}
+
+// The pieces whose ink may meet the clip.
+std::vector<int> LineLayout::piecesInView(const QPointF &position, const QRectF &clip) const
+{
     // Ink may reach a little beyond a piece's advance.
     const qreal slack = QFontMetricsF(font_).height();
+    std::vector<int> inView;
     for (int index = 0; index < int(pieces_.size()); ++index) {
         const qreal left = position.x() + pieceX(index);
-        if (left > clip.right() + slack || left + pieces_[index].width < clip.left() - slack)
-            continue;
+        if (left <= clip.right() + slack && left + pieces_[index].width >= clip.left() - slack)
+            inView.push_back(index);
+    }
+    return inView;
+}
+
+void LineLayout::drawPieces(QPainter &painter, const QPointF &position, const QRectF &clip,
+    const std::vector<int> &pieces, const QList<QTextLayout::FormatRange> &selections) const
+{
+    const qreal ascent = maxAscent();
+    for (const int index : pieces) {
         const int start = pieceStart(index), length = pieces_[index].length;
         QList<QTextLayout::FormatRange> local;
         for (const QTextLayout::FormatRange &selection : selections) {
@@ -921,7 +955,7 @@ void LineLayout::draw(QPainter &painter, const QPointF &position, const QRectF &
             piece.length = toLayout(index, to - start) - piece.start;
             local.append(piece);
         }
-        const QPointF origin(left, position.y() + ascent - pieces_[index].ascent);
+        const QPointF origin(position.x() + pieceX(index), position.y() + ascent - pieces_[index].ascent);
         drawLayoutInClip(painter, shaped(index), origin, local, clip);
     }
 }

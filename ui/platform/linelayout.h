@@ -105,6 +105,9 @@ private:
     bool isSeparable(QChar before, QChar after) const;
     void measure(int index, int start);
     void placeTabs();
+    std::vector<int> piecesInView(const QPointF &position, const QRectF &clip) const;
+    void drawPieces(QPainter &painter, const QPointF &position, const QRectF &clip, const std::vector<int> &pieces,
+        const QList<QTextLayout::FormatRange> &selections) const;
     void forgetShaped();
     void keepShapedOutside(int first, int last, int shift);
     int pieceAt(int position) const;
