@@ -371,7 +371,7 @@ bool qtHitTestInsideASurrogatePair(const StepContext &context)
         });
 }
 
-// One pixel a shade apart, one step in a colour channel at most: Qt 6.11
+// One pixel a shade apart, one step in a colour channel at most: Qt
 // draws a glyph under a selection's edge so from one run of the same steps
 // to the next, not from the layout.
 bool onePixelAShadeApart(const StepContext &context)
@@ -430,7 +430,7 @@ const std::vector<KnownDifference> &KnownDifferences::intended()
             "method's event and shapes its runs apart where they start; the field lays out its text alone",
             qtKeepsAnEmptyPreeditsFormats},
         {"one pixel a shade apart",
-            "Qt 6.11 draws a glyph under a selection's edge a shade apart from one run of the same steps to the next, "
+            "Qt draws a glyph under a selection's edge a shade apart from one run of the same steps to the next, "
             "in one pixel and by one step of a colour at most: no difference of layout",
             onePixelAShadeApart},
     };

@@ -145,8 +145,13 @@ void drawVisibleGlyphs(QPainter &painter, const QTextLayout &layout, LineRange l
             const int from = std::max(range.from, within.from), to = std::min(range.to, within.to);
             if (from >= to)
                 continue;
-            for (const QGlyphRun &run : layout.glyphRuns(from, to - from))
-                painter.drawGlyphRun(origin, ranges.size() == 1 ? run : undrawnPart(run, drawn));
+            for (const QGlyphRun &run : layout.glyphRuns(from, to - from)) {
+                // QPainter::drawGlyphRun reads before the start of a run
+                // with no glyphs (qt_draw_decoration_for_glyphs, qtbase 6.4).
+                const QGlyphRun undrawn = ranges.size() == 1 ? run : undrawnPart(run, drawn);
+                if (!undrawn.glyphIndexes().isEmpty())
+                    painter.drawGlyphRun(origin, undrawn);
+            }
         }
     }
 }
