@@ -308,6 +308,16 @@ void LineLayoutTest::lineOfBothDirectionsShowsAsQts_data()
     mixed.insert(5, QChar(0x202e));
     QTest::newRow("after a right-to-left override, the start") << mixed << 0;
     QTest::newRow("after a right-to-left override, the middle") << mixed << 20000;
+    // Where the bidi algorithm leaves every character at an even level, ICU
+    // tells the paragraph's level for all, even under an override.
+    const QString overridden = QString(4050, u'a') + QStringLiteral("\u202dhttp://example.com/") +
+        (QStringLiteral("abc ") + hebrew + QStringLiteral(" 123")).repeated(30);
+    QTest::newRow("a left-to-right override over Hebrew, across pieces") << overridden << int(overridden.size());
+    // Qt's glyph runs of part of a right-to-left run ending in an emoji
+    // sequence are placed apart from where its layout draws them.
+    QTest::newRow("a right-to-left run ending in a modifier sequence, its middle") << QString(4093, QChar(0x05d3)) +
+            QStringLiteral("\u0645\u0631 ab") + QString(4091, QChar(0x05d3)) +
+            QStringLiteral("\U0001f44d\U0001f3fd") << 4096;
 }
 
 // A long line of both directions shows in the field what Qt's line edit

@@ -108,22 +108,32 @@ bool hasLongLine(const QTextLayout &layout, LineRange lines, const QRectF &clip)
 // The glyphs drawn so far in a line, by font.
 using DrawnGlyphs = QList<QPair<QRawFont, std::set<std::tuple<quint32, qreal, qreal>>>>;
 
-// The glyphs of a run not drawn yet: ranges of a line that meet inside one
-// character (an emoji sequence, a base with its marks, a ligature) each get
-// all of its glyphs from QTextLayout::glyphRuns, and a glyph drawn twice
-// would show darker.
-QGlyphRun undrawnPart(const QGlyphRun &run, DrawnGlyphs &drawn)
+// Adds a run's glyphs to those given.
+void addGlyphs(DrawnGlyphs &glyphs, const QGlyphRun &run)
 {
     auto font =
-        std::find_if(drawn.begin(), drawn.end(), [&](const auto &entry) { return entry.first == run.rawFont(); });
-    if (font == drawn.end())
-        font = drawn.insert(drawn.end(), {run.rawFont(), {}});
+        std::find_if(glyphs.begin(), glyphs.end(), [&](const auto &entry) { return entry.first == run.rawFont(); });
+    if (font == glyphs.end())
+        font = glyphs.insert(glyphs.end(), {run.rawFont(), {}});
+    const QList<quint32> indexes = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    for (qsizetype i = 0; i < indexes.size(); ++i)
+        font->second.insert({indexes[i], positions[i].x(), positions[i].y()});
+}
+
+// The glyphs of a run that are not among the given ones.
+QGlyphRun withoutGlyphs(const QGlyphRun &run, const DrawnGlyphs &glyphs)
+{
+    const auto font =
+        std::find_if(glyphs.begin(), glyphs.end(), [&](const auto &entry) { return entry.first == run.rawFont(); });
+    if (font == glyphs.end())
+        return run;
     const QList<quint32> indexes = run.glyphIndexes();
     const QList<QPointF> positions = run.positions();
     QList<quint32> keptIndexes;
     QList<QPointF> keptPositions;
     for (qsizetype i = 0; i < indexes.size(); ++i) {
-        if (!font->second.insert({indexes[i], positions[i].x(), positions[i].y()}).second)
+        if (font->second.count({indexes[i], positions[i].x(), positions[i].y()}))
             continue;
         keptIndexes.append(indexes[i]);
         keptPositions.append(positions[i]);
@@ -132,6 +142,42 @@ QGlyphRun undrawnPart(const QGlyphRun &run, DrawnGlyphs &drawn)
     kept.setGlyphIndexes(keptIndexes);
     kept.setPositions(keptPositions);
     return kept;
+}
+
+// The glyphs of a run not drawn yet: ranges of a line that meet inside one
+// character (an emoji sequence, a base with its marks, a ligature) each get
+// all of its glyphs from QTextLayout::glyphRuns, and a glyph drawn twice
+// would show darker.
+QGlyphRun undrawnPart(const QGlyphRun &run, DrawnGlyphs &drawn)
+{
+    const QGlyphRun undrawn = withoutGlyphs(run, drawn);
+    addGlyphs(drawn, undrawn);
+    return undrawn;
+}
+
+// The glyphs of the characters from one position to another, placed where
+// QTextLayout::draw draws them. QTextLine::glyphRuns places the glyphs of a
+// range that ends inside a right-to-left run apart from there, a fraction
+// of a pixel or more (qtbase 6.4 moves them by the advances past the range,
+// counted from the cluster of the run's last character); a range that ends
+// where its runs end is placed right. So in a line that may read right to
+// left the range reaches on as far as a run reaches (Qt's length of a run),
+// less the glyphs of its part beyond the characters.
+QList<QGlyphRun> glyphRunsOf(const QTextLayout &layout, const QTextLine &line, int from, int to)
+{
+    if (!mayReorder(layout, line))
+        return layout.glyphRuns(from, to - from);
+    const int end =
+        int(std::min<qint64>(line.textStart() + line.textLength(), qint64(to) + ShapingRuns::qtShapingLength));
+    QList<QGlyphRun> runs = layout.glyphRuns(from, std::max(to, end) - from);
+    if (to >= end)
+        return runs;
+    DrawnGlyphs beyond;
+    for (const QGlyphRun &run : layout.glyphRuns(to, end - to))
+        addGlyphs(beyond, run);
+    for (QGlyphRun &run : runs)
+        run = withoutGlyphs(run, beyond);
+    return runs;
 }
 
 // The glyphs of the characters in view, of those within the given range.
@@ -145,7 +191,7 @@ void drawVisibleGlyphs(QPainter &painter, const QTextLayout &layout, LineRange l
             const int from = std::max(range.from, within.from), to = std::min(range.to, within.to);
             if (from >= to)
                 continue;
-            for (const QGlyphRun &run : layout.glyphRuns(from, to - from)) {
+            for (const QGlyphRun &run : glyphRunsOf(layout, layout.lineAt(i), from, to)) {
                 // QPainter::drawGlyphRun reads before the start of a run
                 // with no glyphs (qt_draw_decoration_for_glyphs, qtbase 6.4).
                 const QGlyphRun undrawn = ranges.size() == 1 ? run : undrawnPart(run, drawn);
