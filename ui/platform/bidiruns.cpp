@@ -37,6 +37,97 @@ bool isDirectional(char32_t c)
     }
 }
 
+// The levels of a line whose characters all read in one direction once its
+// explicit embeddings, overrides and isolates are followed (rules X1 to X8
+// and L1 of the algorithm): ICU then gives every character the paragraph's
+// level, as the order is the same, but a piece of the line laid out alone
+// must know what the controls around it opened.
+std::vector<UBiDiLevel> explicitLevels(QStringView text, UBiDiLevel paragraph)
+{
+    struct Entry {
+        UBiDiLevel level;
+        bool isolate;
+    };
+    constexpr UBiDiLevel deepest = 125;
+    std::vector<Entry> stack{{paragraph, false}};
+    int overflowIsolates = 0, overflowEmbeddings = 0, validIsolates = 0;
+    std::vector<UBiDiLevel> levels(size_t(text.size()), paragraph);
+    const auto opened = [&](bool rightToLeft, bool isolate) {
+        const UBiDiLevel level = stack.back().level;
+        const UBiDiLevel next = rightToLeft ? UBiDiLevel((level + 1) | 1) : UBiDiLevel((level + 2) & ~1);
+        if (next <= deepest && overflowIsolates == 0 && overflowEmbeddings == 0) {
+            stack.push_back({next, isolate});
+            validIsolates += isolate;
+        } else if (isolate) {
+            ++overflowIsolates;
+        } else if (overflowIsolates == 0) {
+            ++overflowEmbeddings;
+        }
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        levels[size_t(i)] = stack.back().level;
+        switch (c) {
+        case 0x202a: // LRE
+        case 0x202d: // LRO
+            opened(false, false);
+            break;
+        case 0x202b: // RLE
+        case 0x202e: // RLO
+            opened(true, false);
+            break;
+        case 0x2066: // LRI
+            opened(false, true);
+            break;
+        case 0x2067: // RLI
+            opened(true, true);
+            break;
+        case 0x2068: // FSI: the line reads in one direction, the paragraph's
+            opened(paragraph % 2 == 1, true);
+            break;
+        case 0x2069: // PDI
+            if (overflowIsolates > 0) {
+                --overflowIsolates;
+            } else if (validIsolates > 0) {
+                overflowEmbeddings = 0;
+                while (!stack.back().isolate)
+                    stack.pop_back();
+                stack.pop_back();
+                --validIsolates;
+            }
+            levels[size_t(i)] = stack.back().level;
+            break;
+        case 0x202c: // PDF
+            if (overflowIsolates > 0) {
+            } else if (overflowEmbeddings > 0) {
+                --overflowEmbeddings;
+            } else if (!stack.back().isolate && stack.size() >= 2) {
+                stack.pop_back();
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    // Rule L1: separators, and the blanks and isolates before them or at
+    // the line's end, take the paragraph's level.
+    bool resetting = true;
+    for (qsizetype i = text.size() - 1; i >= 0; --i) {
+        const QChar::Direction direction = text[i].direction();
+        if (direction == QChar::DirS || direction == QChar::DirB) {
+            levels[size_t(i)] = paragraph;
+            resetting = true;
+        } else if (resetting &&
+            (direction == QChar::DirWS || direction == QChar::DirBN ||
+                (text[i].unicode() >= 0x2066 && text[i].unicode() <= 0x2069))) {
+            levels[size_t(i)] = paragraph;
+        } else {
+            resetting = false;
+        }
+    }
+    return levels;
+}
+
 } // namespace
 
 std::vector<BidiRuns::Run> BidiRuns::of(QStringView text, bool rightToLeft)
@@ -59,7 +150,9 @@ std::vector<BidiRuns::Run> BidiRuns::of(QStringView text, bool rightToLeft)
     }
     // An embedding, override or its end stands at the level of what comes
     // before it, where Qt's text engine puts it.
-    std::vector<UBiDiLevel> resolved(levels, levels + text.size());
+    std::vector<UBiDiLevel> resolved = ubidi_getDirection(bidi.get()) != UBIDI_MIXED && countControls(text) > 0
+        ? explicitLevels(text, UBiDiLevel(rightToLeft ? 1 : 0))
+        : std::vector<UBiDiLevel>(levels, levels + text.size());
     for (qsizetype i = 0; i < text.size(); ++i)
         if (text[i].unicode() >= 0x202a && text[i].unicode() <= 0x202e)
             resolved[i] = i > 0 ? resolved[i - 1] : UBiDiLevel(rightToLeft ? 1 : 0);
