@@ -344,21 +344,12 @@ bool layoutApartAfterAPreedit(const StepContext &context)
             (isMouse(context.step) && differsIn(context, {"cursor", "selection start", "selection length"})));
 }
 
-// A long text of both directions is drawn a pixel apart, after a move.
+// A long text of both directions is drawn a pixel apart here and there
+// (a glyph's ink a shade lighter or darker at a run of the other direction),
+// not traced yet.
 bool longTextOfBothDirectionsDrawnApart(const StepContext &context)
 {
     return differsIn(context, {"pixels"}) && isLong(context) && mixesDirections(context.qt.text);
-}
-
-// In a long line of both directions, a hit-test over a later glyph of a
-// character, or a click or a drop, in a line with direction controls lands
-// a character or a few apart from Qt's line edit: the field's pieces and
-// Qt's runs order and measure such a line apart, not traced yet.
-bool longTextOfBothDirectionsHitApart(const StepContext &context)
-{
-    return isLong(context) && (mixesDirections(context.qtBefore.text) || mixesDirections(context.qt.text)) &&
-        (differsIn(context, {"hit-tests"}) ||
-            (isMouse(context.step) && differsIn(context, {"text", "cursor", "selection start", "selection length"})));
 }
 
 // Qt's hit-test can land between the two halves of a surrogate pair.
@@ -369,6 +360,43 @@ bool qtHitTestInsideASurrogatePair(const StepContext &context)
         std::any_of(context.qt.hits.begin(), context.qt.hits.end(), [&](int hit) {
             return hit > 0 && hit < text.size() && text.at(hit - 1).isHighSurrogate() && text.at(hit).isLowSurrogate();
         });
+}
+
+// Whether a step after the text was last set whole may have edited it:
+// keys, typing, an insert, an input method's commit, a drop, a middle click.
+bool editedSinceSet(const StepContext &context)
+{
+    const auto edits = [](const FieldStep &step) {
+        switch (step.kind) {
+        case Kind::Insert:
+        case Kind::Type:
+        case Kind::Key:
+        case Kind::Commit:
+        case Kind::Drop:
+        case Kind::MiddleClick:
+            return true;
+        default:
+            return false;
+        }
+    };
+    bool edited = edits(context.step);
+    for (const FieldStep &step : context.earlier)
+        edited = step.kind == Kind::SetText ? false : edited || edits(step);
+    return edited || (context.step.kind != Kind::SetText && edits(context.step));
+}
+
+// After an edit to a long text, Qt's line edit shapes it in parts of 4096
+// characters counted afresh from its start, while the field keeps the
+// pieces it cut, each cut where Qt cut the text as it was set or where no
+// glyph changes: where Qt's cut moved onto a kerned pair, or off the one a
+// piece still ends at, the line is drawn a fraction of a pixel or a pixel
+// apart from there on, and a hit-test there may land on the next half of
+// a character.
+bool qtsCutsMovedByAnEdit(const StepContext &context)
+{
+    return isLong(context) && editedSinceSet(context) &&
+        !differsIn(context, {"text", "cursor", "selection start", "selection length", "selected text"}) &&
+        (differsIn(context, {"hit-tests", "pixels", "input method cursor rectangle"}) || isMouse(context.step));
 }
 
 // One pixel a shade apart, one step in a colour channel at most: Qt
@@ -429,6 +457,11 @@ const std::vector<KnownDifference> &KnownDifferences::intended()
             "Qt's line edit keeps the format ranges of a preedit with no text in its layout until the next input "
             "method's event and shapes its runs apart where they start; the field lays out its text alone",
             qtKeepsAnEmptyPreeditsFormats},
+        {"a long text drawn apart where an edit moved Qt's 4096-character cuts",
+            "Qt's line edit shapes a long text in parts of 4096 characters counted afresh after every edit; the "
+            "field keeps the pieces it cut and reshapes only the one edited, so that a key costs the same in a text "
+            "of any length: a kerned pair at a cut that moved is a fraction of a pixel apart from there on",
+            qtsCutsMovedByAnEdit},
         {"one pixel a shade apart",
             "Qt draws a glyph under a selection's edge a shade apart from one run of the same steps to the next, "
             "in one pixel and by one step of a colour at most: no difference of layout",
@@ -445,8 +478,6 @@ const std::vector<KnownDifference> &KnownDifferences::awaitingMend()
         {"the text laid out apart from Qt's line edit once an input method composed", "new", layoutApartAfterAPreedit},
         {"keys, clicks and the picture apart while an input method composes", "new", qtCountsThePreedit},
         {"a long text of both directions drawn a pixel apart", "new", longTextOfBothDirectionsDrawnApart},
-        {"a hit-test, click or drop in a long text of both directions lands apart", "new",
-            longTextOfBothDirectionsHitApart},
     };
     return list;
 }

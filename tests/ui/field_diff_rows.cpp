@@ -125,6 +125,9 @@ void addIntendedRows()
     QTest::newRow("an emoji across Qt's shaping cut in a text of both directions")
         << QStringLiteral(R"step(setText "b" "\u0631ab" "ab "*1363 "a" "\U0001f3fd" "a" "\U0001f600"; click 61)step")
         << QStringLiteral("Qt's line edit draws a character cut by its 4096-character shaping cut in two");
+    QTest::newRow("a drop before Qt's cut in a long text")
+        << QStringLiteral(R"step(setText "%2F"*1365 "a"*2 "b"; drop "-" 6)step")
+        << QStringLiteral("a long text drawn apart where an edit moved Qt's 4096-character cuts");
     const QString keptToTheText = QStringLiteral("an input method's replacement reaching outside the text");
     QTest::newRow("a commit replacing past the end")
         << QStringLiteral(R"step(commit "\u0627" 0 1)step") << keptToTheText;
