@@ -344,14 +344,6 @@ bool layoutApartAfterAPreedit(const StepContext &context)
             (isMouse(context.step) && differsIn(context, {"cursor", "selection start", "selection length"})));
 }
 
-// A long text of both directions is drawn a pixel apart here and there
-// (a glyph's ink a shade lighter or darker at a run of the other direction),
-// not traced yet.
-bool longTextOfBothDirectionsDrawnApart(const StepContext &context)
-{
-    return differsIn(context, {"pixels"}) && isLong(context) && mixesDirections(context.qt.text);
-}
-
 // Qt's hit-test can land between the two halves of a surrogate pair.
 bool qtHitTestInsideASurrogatePair(const StepContext &context)
 {
@@ -478,7 +470,6 @@ const std::vector<KnownDifference> &KnownDifferences::awaitingMend()
     static const std::vector<KnownDifference> list{
         {"the text laid out apart from Qt's line edit once an input method composed", "new", layoutApartAfterAPreedit},
         {"keys, clicks and the picture apart while an input method composes", "new", qtCountsThePreedit},
-        {"a long text of both directions drawn a pixel apart", "new", longTextOfBothDirectionsDrawnApart},
     };
     return list;
 }

@@ -903,8 +903,12 @@ void LineLayout::draw(QPainter &painter, const QPointF &position, const QRectF &
 {
     updateOffsets();
     const std::vector<int> inView = piecesInView(position, clip);
-    if (selections.isEmpty() || inView.size() == 1) {
+    if (selections.isEmpty()) {
         drawPieces(painter, position, clip, inView, selections);
+        return;
+    }
+    if (inView.size() == 1) {
+        drawPieces(painter, position, clip, inView, selections, lineBounds(position));
         return;
     }
     // Qt's one layout paints a selection's background before any text, so
@@ -921,7 +925,16 @@ void LineLayout::draw(QPainter &painter, const QPointF &position, const QRectF &
     painter.setPen(Qt::transparent);
     drawPieces(painter, position, clip, inView, backgrounds);
     painter.restore();
-    drawPieces(painter, position, clip, inView, texts);
+    drawPieces(painter, position, clip, inView, texts, lineBounds(position));
+}
+
+// Where Qt's one layout of the line clips the text outside a selection, once
+// there is one (QTextLayout::draw): its bounding rectangle, reaching right
+// without end.
+QRectF LineLayout::lineBounds(const QPointF &position) const
+{
+    constexpr qreal endless = 1e9;
+    return QRectF(position.x(), position.y(), endless, maxAscent() + maxDescent());
 }
 
 // The pieces whose ink may meet the clip.
@@ -938,8 +951,11 @@ std::vector<int> LineLayout::piecesInView(const QPointF &position, const QRectF 
     return inView;
 }
 
+// Draws the pieces with their parts of the selections; where the line has a
+// selection, a piece without any is clipped as Qt's one layout clips it.
 void LineLayout::drawPieces(QPainter &painter, const QPointF &position, const QRectF &clip,
-    const std::vector<int> &pieces, const QList<QTextLayout::FormatRange> &selections) const
+    const std::vector<int> &pieces, const QList<QTextLayout::FormatRange> &selections,
+    const std::optional<QRectF> &lineBounds) const
 {
     const qreal ascent = maxAscent();
     for (const int index : pieces) {
@@ -956,7 +972,14 @@ void LineLayout::drawPieces(QPainter &painter, const QPointF &position, const QR
             local.append(piece);
         }
         const QPointF origin(position.x() + pieceX(index), position.y() + ascent - pieces_[index].ascent);
+        const bool clipped = local.isEmpty() && lineBounds;
+        if (clipped) {
+            painter.save();
+            painter.setClipRect(*lineBounds, Qt::IntersectClip);
+        }
         drawLayoutInClip(painter, shaped(index), origin, local, clip);
+        if (clipped)
+            painter.restore();
     }
 }
 
