@@ -789,6 +789,12 @@ void ControlsTest::memoPaintsAsQtsTextArea_data()
     MemoState scrolled = memoState(snippet, bodyStart + 1000, bodyStart + 1100);
     scrolled.horizontalScroll = 6000;
     QTest::newRow("scrolled sideways into a selection") << scrolled;
+    MemoState inside = memoState(snippet, bodyStart + 1000, bodyStart + 2000);
+    inside.horizontalScroll = 6000;
+    QTest::newRow("scrolled sideways inside a selection") << inside;
+    MemoState edge = memoState(snippet, bodyStart + 1500, bodyStart + 1600);
+    edge.horizontalScroll = 8000;
+    QTest::newRow("scrolled sideways to a selection's edges") << edge;
     MemoState below = memoState(snippet, 0, int(snippet.size()));
     below.verticalScroll = 3;
     below.horizontalScroll = 100000;
@@ -804,11 +810,6 @@ void ControlsTest::memoPaintsAsQtsTextArea_data()
 void ControlsTest::memoPaintsAsQtsTextArea()
 {
     QFETCH(MemoState, state);
-#ifdef Q_OS_WIN
-    if (QByteArrayView(QTest::currentDataTag()) == "scrolled sideways into a selection")
-        QSKIP("Under Wine, Qt's text area shows this selection in its inactive colours and the output window's not "
-              "at all, cause not found (README, Windows)");
-#endif
     QPlainTextEdit qt;
     TMemo ours;
     apply(qt, state);

@@ -226,6 +226,22 @@ CharacterRange runsMeeting(const QTextLayout &layout, const QTextLayout::FormatR
     return range;
 }
 
+// Where the caret before the position stands along a line read left to
+// right, past the line's width too: QTextLine::cursorToX keeps to the width
+// of a line that wraps (qtbase 6.4), which a word too long to wrap, as a
+// long address is, runs far past; Qt's own selection does not
+// (QTextLineItemIterator::getSelectionBounds).
+qreal caretX(const QTextLayout &layout, const QTextLine &line, int position)
+{
+    const qreal x = line.cursorToX(position);
+    if (x < line.x() + line.width() || layout.textOption().textDirection() == Qt::RightToLeft)
+        return x;
+    if (position >= line.textStart() + line.textLength())
+        return line.x() + line.naturalTextWidth();
+    const QList<QGlyphRun> runs = line.glyphRuns(position, 1);
+    return runs.isEmpty() ? x : runs.first().boundingRect().left();
+}
+
 // Where a selection's edge is drawn: at the caret's place, or, inside a
 // character read left to right, as far into it as the edge is into its
 // code units, as QTextEngine::offsetInLigature in qtbase 6.4 places it
@@ -233,11 +249,11 @@ CharacterRange runsMeeting(const QTextLayout &layout, const QTextLayout::FormatR
 qreal selectionEdgeX(const QTextLayout &layout, const QTextLine &line, int position)
 {
     if (layout.isValidCursorPosition(position))
-        return line.cursorToX(position);
+        return caretX(layout, line, position);
     const int before = layout.previousCursorPosition(position), after = layout.nextCursorPosition(position);
-    const qreal left = line.cursorToX(before), right = line.cursorToX(after);
+    const qreal left = caretX(layout, line, before), right = caretX(layout, line, after);
     if (after <= before || right <= left)
-        return line.cursorToX(position);
+        return caretX(layout, line, position);
     return left + (right - left) * (position - before) / (after - before);
 }
 
