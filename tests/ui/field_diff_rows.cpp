@@ -62,6 +62,8 @@ void addFoundRows()
     QTest::newRow("a long text with tabs") << QStringLiteral(R"step(setText "%2F" "a"*2 "\t\t" "%2F"*1363 "a"*2)step");
     QTest::newRow("a long text with a flag, typing at its end")
         << QStringLiteral(R"step(setText "%2F"*1365 "a"*2 "\U0001f1eb\U0001f1f7bb" "%2F"*1363 "a"*2; type ".")step");
+    QTest::newRow("emoji joined at the end of an overridden run, in view")
+        << QStringLiteral(R"step(setText "%2F"*29 "\u202e\u05d0bc" "\U0001f469\U0001f469\u200d\U0001f467")step");
     QTest::newRow("a word selected in a long text ending in Arabic")
         << QStringLiteral(R"step(setText "d" "   bbbb" "%2F"*1361 "a"*2 "\u0645\u0631 b"; doubleClick 122)step");
     // Qt 6.9 and later lay out an emoji sequence as a run of its own.

@@ -163,12 +163,31 @@ QGlyphRun undrawnPart(const QGlyphRun &run, DrawnGlyphs &drawn)
 // where its runs end is placed right. So in a line that may read right to
 // left the range reaches on as far as a run reaches (Qt's length of a run),
 // less the glyphs of its part beyond the characters.
+// Whether the characters either side of the position share a glyph: a
+// character of several (an emoji sequence, a base and its marks) or a
+// ligature, whose glyphs QTextLayout::glyphRuns gives for each part of it.
+bool sharesAGlyph(const QTextLayout &layout, int position)
+{
+    DrawnGlyphs before;
+    for (const QGlyphRun &run : layout.glyphRuns(position - 1, 1))
+        addGlyphs(before, run);
+    for (const QGlyphRun &run : layout.glyphRuns(position, 1))
+        if (withoutGlyphs(run, before).glyphIndexes().size() < run.glyphIndexes().size())
+            return true;
+    return false;
+}
+
 QList<QGlyphRun> glyphRunsOf(const QTextLayout &layout, const QTextLine &line, int from, int to)
 {
     if (!mayReorder(layout, line))
         return layout.glyphRuns(from, to - from);
-    const int end =
-        int(std::min<qint64>(line.textStart() + line.textLength(), qint64(to) + ShapingRuns::qtShapingLength));
+    // The part beyond starts where it shares no glyph with the characters
+    // asked for, so that taking its glyphs away leaves theirs.
+    constexpr int furthest = 64;
+    const int lineEnd = line.textStart() + line.textLength();
+    for (int steps = 0; steps < furthest && to > from && to < lineEnd && sharesAGlyph(layout, to); ++steps)
+        ++to;
+    const int end = int(std::min<qint64>(lineEnd, qint64(to) + ShapingRuns::qtShapingLength));
     QList<QGlyphRun> runs = layout.glyphRuns(from, std::max(to, end) - from);
     if (to >= end)
         return runs;
