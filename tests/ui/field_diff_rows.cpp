@@ -64,6 +64,8 @@ void addFoundRows()
         << QStringLiteral(R"step(setText "%2F"*1365 "a"*2 "\U0001f1eb\U0001f1f7bb" "%2F"*1363 "a"*2; type ".")step");
     QTest::newRow("emoji joined at the end of an overridden run, in view")
         << QStringLiteral(R"step(setText "%2F"*29 "\u202e\u05d0bc" "\U0001f469\U0001f469\u200d\U0001f467")step");
+    QTest::newRow("a selecting move at the end tells of the selection, and the caret shows") << QStringLiteral(
+        R"step(setText "ab "*1298 "\u0301\u0301"; select 3896 -3893; key Ctrl+K; key Ctrl+Z; key Ctrl+Shift+Right)step");
     QTest::newRow("a word selected in a long text ending in Arabic")
         << QStringLiteral(R"step(setText "d" "   bbbb" "%2F"*1361 "a"*2 "\u0645\u0631 b"; doubleClick 122)step");
     // Qt 6.9 and later lay out an emoji sequence as a run of its own.

@@ -146,6 +146,22 @@ bool overridesShortcuts(const QKeyEvent *event, bool readOnly)
     return whenEditable && !readOnly;
 }
 
+bool marks(Action action)
+{
+    switch (action) {
+    case Action::SelectAll:
+    case Action::SelectToStart:
+    case Action::SelectToEnd:
+    case Action::SelectNextChar:
+    case Action::SelectPreviousChar:
+    case Action::SelectNextWord:
+    case Action::SelectPreviousWord:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool arrowsMoveFromCaret()
 {
     return QKeySequence::keyBindings(QKeySequence::Redo).contains(QKeySequence(Qt::CTRL | Qt::Key_Y));

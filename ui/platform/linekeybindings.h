@@ -76,6 +76,10 @@ bool matches(const Binding &binding, const QKeyEvent *event);
 Action actionFor(const QKeyEvent *event);
 bool overridesShortcuts(const QKeyEvent *event, bool readOnly);
 
+// Whether the action moves the caret and marks from its anchor (Select All
+// marks the whole text from its start, as `QWidgetLineControl::selectAll`).
+bool marks(Action action);
+
 // Whether the platform binds keys as Windows does, where Left and Right over
 // a selection move on from the caret rather than to the selection's end, as
 // `QWidgetLineControl::processKeyEvent` does for Qt's Windows keyboard

@@ -203,7 +203,7 @@ void TEdit::selectAll()
 {
     const Before was = beginChange();
     control_->selectAll();
-    finishChange(was, false);
+    finishChange(was, false, true, true);
 }
 
 void TEdit::deselect()
@@ -217,7 +217,7 @@ void TEdit::moveCursor(int position, bool mark)
 {
     const Before was = beginChange();
     control_->moveCursor(position, mark);
-    finishChange(was, false);
+    finishChange(was, false, true, mark);
 }
 
 // ---- editing
@@ -353,8 +353,10 @@ void TEdit::notifyWholeText(const QString &old)
 }
 
 // Emits what a change of text, caret or selection calls for, and repaints,
-// as `QWidgetLineControl::finishChange` does in qtbase 6.4.
-void TEdit::finishChange(const Before &before, bool edited, bool tellSelection)
+// as `QWidgetLineControl::finishChange` does in qtbase 6.4; a move that
+// marks tells of the selection even where it stays, as
+// `QWidgetLineControl::moveCursor` does.
+void TEdit::finishChange(const Before &before, bool edited, bool tellSelection, bool marked)
 {
     if (before.preediting || !control_->preedit().isEmpty())
         textHeight_ = -1;
@@ -369,10 +371,12 @@ void TEdit::finishChange(const Before &before, bool edited, bool tellSelection)
         emit textChanged(text());
     }
     const bool selectionWas = before.cursor != before.anchor;
-    if (tellSelection &&
-        (selectionWas != hasSelectedText() ||
-            (hasSelectedText() &&
-                (std::minmax(before.cursor, before.anchor) != std::minmax(control_->cursor(), control_->anchor())))))
+    if (marked ||
+        (tellSelection &&
+            (selectionWas != hasSelectedText() ||
+                (hasSelectedText() &&
+                    (std::minmax(before.cursor, before.anchor) !=
+                        std::minmax(control_->cursor(), control_->anchor()))))))
         notifySelection();
     notifyCursor(before);
     update();
@@ -584,7 +588,7 @@ bool TEdit::performMove(LineKeyBindings::Action action)
     default:
         return false;
     }
-    finishChange(was, false);
+    finishChange(was, false, true, LineKeyBindings::marks(action));
     return true;
 }
 

@@ -126,7 +126,7 @@ private:
 
     Before before() const;
     Before beginChange();
-    void finishChange(const Before &before, bool edited, bool tellSelection = true);
+    void finishChange(const Before &before, bool edited, bool tellSelection = true, bool marked = false);
     void notifyCursor(const Before &before);
     void notifySelection();
     void textReplaced(const TLineChange &change);
