@@ -74,17 +74,12 @@ bool mixesDirections(const QString &text)
 
 // Where the runs Qt's line edit shapes end in a text of one direction, the
 // text's end among them.
-struct QtRunEnd {
-    qsizetype position;
-    bool byLength;
-};
+using QtRunEnd = ShapingRuns::Start;
 
 std::vector<QtRunEnd> qtRunEnds(const QString &text)
 {
-    std::vector<QtRunEnd> ends;
-    for (const ShapingRuns::Start &start : ShapingRuns::of(text, 0, int(text.size())))
-        ends.push_back({start.position, start.byLength});
-    ends.push_back({text.size(), false});
+    std::vector<QtRunEnd> ends = ShapingRuns::of(text, 0, int(text.size()));
+    ends.push_back({int(text.size()), false});
     return ends;
 }
 
@@ -371,10 +366,10 @@ bool editedSinceSet(const StepContext &context)
             return false;
         }
     };
-    bool edited = edits(context.step);
+    bool edited = false;
     for (const FieldStep &step : context.earlier)
-        edited = step.kind == Kind::SetText ? false : edited || edits(step);
-    return edited || (context.step.kind != Kind::SetText && edits(context.step));
+        edited = step.kind != Kind::SetText && (edited || edits(step));
+    return edited || edits(context.step);
 }
 
 // After an edit to a long text, Qt's line edit shapes it in parts of 4096

@@ -155,14 +155,6 @@ QGlyphRun undrawnPart(const QGlyphRun &run, DrawnGlyphs &drawn)
     return undrawn;
 }
 
-// The glyphs of the characters from one position to another, placed where
-// QTextLayout::draw draws them. QTextLine::glyphRuns places the glyphs of a
-// range that ends inside a right-to-left run apart from there, a fraction
-// of a pixel or more (qtbase 6.4 moves them by the advances past the range,
-// counted from the cluster of the run's last character); a range that ends
-// where its runs end is placed right. So in a line that may read right to
-// left the range reaches on as far as a run reaches (Qt's length of a run),
-// less the glyphs of its part beyond the characters.
 // Whether the characters either side of the position share a glyph: a
 // character of several (an emoji sequence, a base and its marks) or a
 // ligature, whose glyphs QTextLayout::glyphRuns gives for each part of it.
@@ -177,6 +169,14 @@ bool sharesAGlyph(const QTextLayout &layout, int position)
     return false;
 }
 
+// The glyphs of the characters from one position to another, placed where
+// QTextLayout::draw draws them. QTextLine::glyphRuns places the glyphs of a
+// range that ends inside a right-to-left run apart from there, a fraction
+// of a pixel or more (qtbase 6.4 moves them by the advances past the range,
+// counted from the cluster of the run's last character); a range that ends
+// where its runs end is placed right. So in a line that may read right to
+// left the range reaches on as far as a run reaches (Qt's length of a run),
+// less the glyphs of its part beyond the characters.
 QList<QGlyphRun> glyphRunsOf(const QTextLayout &layout, const QTextLine &line, int from, int to)
 {
     if (!mayReorder(layout, line))

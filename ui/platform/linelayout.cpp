@@ -907,8 +907,9 @@ void LineLayout::draw(QPainter &painter, const QPointF &position, const QRectF &
         drawPieces(painter, position, clip, inView, selections);
         return;
     }
+    const QRectF bounds = lineBounds(position);
     if (inView.size() == 1) {
-        drawPieces(painter, position, clip, inView, selections, lineBounds(position));
+        drawPieces(painter, position, clip, inView, selections, &bounds);
         return;
     }
     // Qt's one layout paints a selection's background before any text, so
@@ -925,7 +926,7 @@ void LineLayout::draw(QPainter &painter, const QPointF &position, const QRectF &
     painter.setPen(Qt::transparent);
     drawPieces(painter, position, clip, inView, backgrounds);
     painter.restore();
-    drawPieces(painter, position, clip, inView, texts, lineBounds(position));
+    drawPieces(painter, position, clip, inView, texts, &bounds);
 }
 
 // Where Qt's one layout of the line clips the text outside a selection, once
@@ -954,8 +955,7 @@ std::vector<int> LineLayout::piecesInView(const QPointF &position, const QRectF 
 // Draws the pieces with their parts of the selections; where the line has a
 // selection, a piece without any is clipped as Qt's one layout clips it.
 void LineLayout::drawPieces(QPainter &painter, const QPointF &position, const QRectF &clip,
-    const std::vector<int> &pieces, const QList<QTextLayout::FormatRange> &selections,
-    const std::optional<QRectF> &lineBounds) const
+    const std::vector<int> &pieces, const QList<QTextLayout::FormatRange> &selections, const QRectF *lineBounds) const
 {
     const qreal ascent = maxAscent();
     for (const int index : pieces) {

@@ -3,15 +3,14 @@
 #include <QFont>
 #include <QHash>
 #include <QList>
-#include <QRectF>
 #include <QTextLayout>
 
 #include <memory>
-#include <optional>
 #include <vector>
 
 class QPainter;
 class QPointF;
+class QRectF;
 class QString;
 
 // One line of text laid out as Qt's line edit lays out its text, for a line
@@ -108,7 +107,7 @@ private:
     void placeTabs();
     std::vector<int> piecesInView(const QPointF &position, const QRectF &clip) const;
     void drawPieces(QPainter &painter, const QPointF &position, const QRectF &clip, const std::vector<int> &pieces,
-        const QList<QTextLayout::FormatRange> &selections, const std::optional<QRectF> &lineBounds = {}) const;
+        const QList<QTextLayout::FormatRange> &selections, const QRectF *lineBounds = nullptr) const;
     QRectF lineBounds(const QPointF &position) const;
     void forgetShaped();
     void keepShapedOutside(int first, int last, int shift);

@@ -42,12 +42,12 @@ std::vector<ShapingRuns::Start> ShapingRuns::of(const QString &text, int from, i
             c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
         bool starting =
             i > from && (c == u'\t' || text.at(i - 1) == u'\t' || (levels && levels[i - from] != levels[i - 1 - from]));
+        const bool emojiHere = isEmoji(i);
         const QChar::Script next = scriptOf(c);
         if (next > QChar::Script_Common && next != script && !QChar::isMark(c)) {
-            starting = starting || (script > QChar::Script_Common && !runIsEmoji && !isEmoji(i));
+            starting = starting || (script > QChar::Script_Common && !runIsEmoji && !emojiHere);
             script = next;
         }
-        const bool emojiHere = isEmoji(i);
         if (i > from && emojiHere != runIsEmoji && !(runIsEmoji && c == u'.'))
             starting = true;
         if (starting) {
