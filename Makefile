@@ -85,7 +85,7 @@ $(FUZZ_BUILD)/build.ninja:
 # The line edit's target compares the address field with Qt's line edit on an
 # X server of its own, where keys are bound as on a Linux desktop; it lists
 # each difference it finds that is not a known one, shortened to a row for
-# tests/ui/field_diff_rows.cpp, and goes on: the suite's fixed-seed run is the
+# tests/support/field_diff/field_diff_rows.cpp, and goes on: the suite's fixed-seed run is the
 # gate, and a crash or a sanitizer's report ends the run and fails.
 fuzz: deps $(FUZZ_BUILD)/build.ninja
 	@cmake --build $(FUZZ_BUILD)
