@@ -1,7 +1,7 @@
 #include "accessiblefactory.h"
 
 #include "tedit.h"
-#include "teditaccessible.h"
+#include "fieldaccessible.h"
 #include "tpagecontrol.h"
 
 #include <QAccessibleWidget>

@@ -1,4 +1,4 @@
-#include "teditaccessible.h"
+#include "fieldaccessible.h"
 
 #include "textboundaries.h"
 
