@@ -55,18 +55,18 @@ constexpr Point copyButton{485, 332};
 class Display {
 public:
     Display()
-        : x_(xcb_connect(nullptr, nullptr))
+        : m_x(xcb_connect(nullptr, nullptr))
     {
-        if (xcb_connection_has_error(x_))
+        if (xcb_connection_has_error(m_x))
             fail("no X server");
-        screen_ = xcb_setup_roots_iterator(xcb_get_setup(x_)).data;
+        m_screen = xcb_setup_roots_iterator(xcb_get_setup(m_x)).data;
         const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-        xcb_change_window_attributes(x_, screen_->root, XCB_CW_EVENT_MASK, &mask);
-        protocols_ = atom("WM_PROTOCOLS");
-        ping_ = atom("_NET_WM_PING");
+        xcb_change_window_attributes(m_x, m_screen->root, XCB_CW_EVENT_MASK, &mask);
+        m_protocols = atom("WM_PROTOCOLS");
+        m_ping = atom("_NET_WM_PING");
         loadKeyboardMap();
     }
-    ~Display() { xcb_disconnect(x_); }
+    ~Display() { xcb_disconnect(m_x); }
     Display(const Display &) = delete;
     Display &operator=(const Display &) = delete;
 
@@ -75,7 +75,7 @@ public:
     {
         const Clock::time_point start = Clock::now();
         while (secondsSince(start) < timeoutSeconds) {
-            while (xcb_generic_event_t *event = xcb_poll_for_event(x_)) {
+            while (xcb_generic_event_t *event = xcb_poll_for_event(m_x)) {
                 xcb_window_t mapped = 0;
                 if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY)
                     mapped = reinterpret_cast<xcb_map_notify_event_t *>(event)->window;
@@ -91,20 +91,20 @@ public:
     // Sends one ping and waits for its answer; false on timeout.
     bool ping(xcb_window_t window, double timeoutSeconds = 600)
     {
-        const uint32_t token = ++pings_;
+        const uint32_t token = ++m_pings;
         xcb_client_message_event_t message{};
         message.response_type = XCB_CLIENT_MESSAGE;
         message.format = 32;
         message.window = window;
-        message.type = protocols_;
-        message.data.data32[0] = ping_;
+        message.type = m_protocols;
+        message.data.data32[0] = m_ping;
         message.data.data32[1] = token;
         message.data.data32[2] = window;
-        xcb_send_event(x_, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&message));
-        xcb_flush(x_);
+        xcb_send_event(m_x, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&message));
+        xcb_flush(m_x);
         const Clock::time_point start = Clock::now();
         while (secondsSince(start) < timeoutSeconds) {
-            xcb_generic_event_t *event = xcb_poll_for_event(x_);
+            xcb_generic_event_t *event = xcb_poll_for_event(m_x);
             if (!event) {
                 usleep(50);
                 continue;
@@ -112,7 +112,7 @@ public:
             bool answered = false;
             if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
                 const auto *reply = reinterpret_cast<xcb_client_message_event_t *>(event);
-                answered = reply->data.data32[0] == ping_ && reply->data.data32[1] == token;
+                answered = reply->data.data32[0] == m_ping && reply->data.data32[1] == token;
             }
             std::free(event);
             if (answered)
@@ -130,15 +130,15 @@ public:
 
     void focus(xcb_window_t window)
     {
-        xcb_set_input_focus(x_, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
-        xcb_flush(x_);
+        xcb_set_input_focus(m_x, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
+        xcb_flush(m_x);
     }
 
     void key(xcb_keysym_t keysym, bool press)
     {
         xcb_test_fake_input(
-            x_, press ? XCB_KEY_PRESS : XCB_KEY_RELEASE, keycode(keysym), XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        xcb_flush(x_);
+            m_x, press ? XCB_KEY_PRESS : XCB_KEY_RELEASE, keycode(keysym), XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_flush(m_x);
     }
 
     void tap(xcb_keysym_t keysym)
@@ -157,22 +157,22 @@ public:
     void click(xcb_window_t window, Point at)
     {
         auto *origin =
-            xcb_translate_coordinates_reply(x_, xcb_translate_coordinates(x_, window, screen_->root, 0, 0), nullptr);
+            xcb_translate_coordinates_reply(m_x, xcb_translate_coordinates(m_x, window, m_screen->root, 0, 0), nullptr);
         if (!origin)
             fail("window gone");
-        xcb_test_fake_input(x_, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, screen_->root,
+        xcb_test_fake_input(m_x, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_screen->root,
             static_cast<int16_t>(origin->dst_x + at.x), static_cast<int16_t>(origin->dst_y + at.y), 0);
         std::free(origin);
-        xcb_test_fake_input(x_, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        xcb_test_fake_input(x_, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        xcb_flush(x_);
+        xcb_test_fake_input(m_x, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(m_x, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_flush(m_x);
     }
 
 private:
     xcb_atom_t atom(const char *name)
     {
-        auto *reply =
-            xcb_intern_atom_reply(x_, xcb_intern_atom(x_, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+        auto *reply = xcb_intern_atom_reply(
+            m_x, xcb_intern_atom(m_x, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
         const xcb_atom_t result = reply ? reply->atom : XCB_NONE;
         std::free(reply);
         return result;
@@ -180,35 +180,35 @@ private:
 
     void loadKeyboardMap()
     {
-        const xcb_setup_t *setup = xcb_get_setup(x_);
+        const xcb_setup_t *setup = xcb_get_setup(m_x);
         const uint8_t count = static_cast<uint8_t>(setup->max_keycode - setup->min_keycode + 1);
         auto *reply =
-            xcb_get_keyboard_mapping_reply(x_, xcb_get_keyboard_mapping(x_, setup->min_keycode, count), nullptr);
+            xcb_get_keyboard_mapping_reply(m_x, xcb_get_keyboard_mapping(m_x, setup->min_keycode, count), nullptr);
         if (!reply)
             fail("no keyboard map");
         const xcb_keysym_t *syms = xcb_get_keyboard_mapping_keysyms(reply);
         for (int code = 0; code < count; ++code)
             for (int level = 0; level < reply->keysyms_per_keycode; ++level) {
                 const xcb_keysym_t sym = syms[code * reply->keysyms_per_keycode + level];
-                if (sym && !keycodes_.count(sym))
-                    keycodes_[sym] = static_cast<uint8_t>(setup->min_keycode + code);
+                if (sym && !m_keycodes.count(sym))
+                    m_keycodes[sym] = static_cast<uint8_t>(setup->min_keycode + code);
             }
         std::free(reply);
     }
 
     uint8_t keycode(xcb_keysym_t keysym) const
     {
-        const auto found = keycodes_.find(keysym);
-        if (found == keycodes_.end())
+        const auto found = m_keycodes.find(keysym);
+        if (found == m_keycodes.end())
             fail("no key for a keysym");
         return found->second;
     }
 
-    xcb_connection_t *x_;
-    xcb_screen_t *screen_;
-    xcb_atom_t protocols_ = XCB_NONE, ping_ = XCB_NONE;
-    uint32_t pings_ = 0;
-    std::map<xcb_keysym_t, uint8_t> keycodes_;
+    xcb_connection_t *m_x;
+    xcb_screen_t *m_screen;
+    xcb_atom_t m_protocols = XCB_NONE, m_ping = XCB_NONE;
+    uint32_t m_pings = 0;
+    std::map<xcb_keysym_t, uint8_t> m_keycodes;
 };
 
 // A child process, ended with SIGTERM when it goes out of scope.
@@ -216,8 +216,8 @@ class Child {
 public:
     explicit Child(const std::vector<std::string> &command, const char *stdinPath = nullptr)
     {
-        pid_ = fork();
-        if (pid_ == 0) {
+        m_pid = fork();
+        if (m_pid == 0) {
             if (stdinPath && !std::freopen(stdinPath, "rb", stdin))
                 _exit(126);
             if (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr))
@@ -232,15 +232,15 @@ public:
     }
     ~Child()
     {
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
     }
     Child(const Child &) = delete;
     Child &operator=(const Child &) = delete;
-    pid_t pid() const { return pid_; }
+    pid_t pid() const { return m_pid; }
 
 private:
-    pid_t pid_;
+    pid_t m_pid;
 };
 
 // The fields of /proc/PID/stat, numbered from 1 as proc(5) numbers them.

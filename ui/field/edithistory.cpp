@@ -5,23 +5,23 @@
 // next: undo and redo alone end no step.
 void EditHistory::record(Kind kind, const Edit &edit, Selection before, Selection after)
 {
-    if (done_ < steps_.size() && steps_[done_].separate)
-        separated_ = true;
-    steps_.erase(steps_.begin() + qsizetype(done_), steps_.end());
+    if (m_done < m_steps.size() && m_steps[m_done].separate)
+        m_separated = true;
+    m_steps.erase(m_steps.begin() + qsizetype(m_done), m_steps.end());
     if (joins(kind, edit)) {
-        Step &last = steps_.back();
+        Step &last = m_steps.back();
         if (!extends(last.edits.back(), edit))
             last.edits.push_back(edit);
         last.runs = kind;
         last.after = after;
-        last.end = ++lastState_;
+        last.end = ++m_lastState;
     } else {
         // The removal of a selection and a paste always begin apart.
-        const bool separate = separated_ || kind == Kind::Replacement || kind == Kind::Paste;
-        steps_.push_back({kind, runsOf(kind, edit), separate, {edit}, before, after, ++lastState_});
+        const bool separate = m_separated || kind == Kind::Replacement || kind == Kind::Paste;
+        m_steps.push_back({kind, runsOf(kind, edit), separate, {edit}, before, after, ++m_lastState});
     }
-    done_ = steps_.size();
-    separated_ = kind == Kind::Paste;
+    m_done = m_steps.size();
+    m_separated = kind == Kind::Paste;
 }
 
 // Typing over a selection is a run of typing already.
@@ -34,9 +34,9 @@ EditHistory::Kind EditHistory::runsOf(Kind kind, const Edit &edit)
 // removal of a selection that nothing has followed yet.
 bool EditHistory::joins(Kind kind, const Edit &edit) const
 {
-    if (separated_ || steps_.empty())
+    if (m_separated || m_steps.empty())
         return false;
-    const Step &last = steps_.back();
+    const Step &last = m_steps.back();
     switch (kind) {
     case Kind::Typing:
         if (!edit.removed.isEmpty())
@@ -74,11 +74,11 @@ bool EditHistory::extends(Edit &last, const Edit &edit)
 
 void EditHistory::clear()
 {
-    steps_.clear();
-    done_ = 0;
-    separated_ = true;
+    m_steps.clear();
+    m_done = 0;
+    m_separated = true;
 }
 
-const EditHistory::Step &EditHistory::undo() { return steps_[--done_]; }
+const EditHistory::Step &EditHistory::undo() { return m_steps[--m_done]; }
 
-const EditHistory::Step &EditHistory::redo() { return steps_[done_++]; }
+const EditHistory::Step &EditHistory::redo() { return m_steps[m_done++]; }

@@ -43,7 +43,7 @@ public:
     // Records an edit already made to the text.
     void record(Kind kind, const Edit &edit, Selection before, Selection after);
     // Makes the next edit start a step of its own.
-    void separate() { separated_ = true; }
+    void separate() { m_separated = true; }
     void clear();
 
     // Names where the history stands: each edit recorded moves it on to a
@@ -51,10 +51,10 @@ public:
     // the same state again; 0 with nothing done. What a modified flag
     // compares with, as `QWidgetLineControl::isModified` compares
     // `m_modifiedState` with `m_undoState` in qtbase 6.4.
-    unsigned state() const { return done_ > 0 ? steps_[done_ - 1].end : 0; }
+    unsigned state() const { return m_done > 0 ? m_steps[m_done - 1].end : 0; }
 
-    bool canUndo() const { return done_ > 0; }
-    bool canRedo() const { return done_ < steps_.size(); }
+    bool canUndo() const { return m_done > 0; }
+    bool canRedo() const { return m_done < m_steps.size(); }
     // The step to take back or to make again, now counted as undone or done.
     const Step &undo();
     const Step &redo();
@@ -64,11 +64,11 @@ private:
     static Kind runsOf(Kind kind, const Edit &edit);
     static bool extends(Edit &last, const Edit &edit);
 
-    std::vector<Step> steps_;
-    size_t done_ = 0;
+    std::vector<Step> m_steps;
+    size_t m_done = 0;
     // Whether the next edit starts a step of its own, as after a move.
-    bool separated_ = true;
+    bool m_separated = true;
     // The last state given out: states are never given twice, even after a
     // clear, so that a state kept from before names no other.
-    unsigned lastState_ = 0;
+    unsigned m_lastState = 0;
 };

@@ -20,21 +20,21 @@ QString piece(const QString &text, TextBoundaries::Range range, int *startOffset
 
 } // namespace
 
-TEditAccessible::TEditAccessible(TEdit *edit)
+FieldAccessible::FieldAccessible(TEdit *edit)
     : QAccessibleWidget(edit, QAccessible::EditableText)
 {
     addControllingSignal(QStringLiteral("textChanged(const QString&)"));
     addControllingSignal(QStringLiteral("returnPressed()"));
 }
 
-TEdit *TEditAccessible::lineEdit() const { return static_cast<TEdit *>(widget()); }
+TEdit *FieldAccessible::lineEdit() const { return static_cast<TEdit *>(widget()); }
 
-int TEditAccessible::offsetOrCaret(int offset) const
+int FieldAccessible::offsetOrCaret(int offset) const
 {
     return offset == caretOffset ? lineEdit()->cursorPosition() : offset;
 }
 
-QString TEditAccessible::text(QAccessible::Text t) const
+QString FieldAccessible::text(QAccessible::Text t) const
 {
     if (t == QAccessible::Value)
         return lineEdit()->text();
@@ -44,7 +44,7 @@ QString TEditAccessible::text(QAccessible::Text t) const
     return result;
 }
 
-void TEditAccessible::setText(QAccessible::Text t, const QString &text)
+void FieldAccessible::setText(QAccessible::Text t, const QString &text)
 {
     if (t == QAccessible::Value)
         lineEdit()->setText(text);
@@ -52,7 +52,7 @@ void TEditAccessible::setText(QAccessible::Text t, const QString &text)
         QAccessibleWidget::setText(t, text);
 }
 
-QAccessible::State TEditAccessible::state() const
+QAccessible::State FieldAccessible::state() const
 {
     QAccessible::State state = QAccessibleWidget::state();
     if (lineEdit()->isReadOnly())
@@ -63,7 +63,7 @@ QAccessible::State TEditAccessible::state() const
     return state;
 }
 
-void *TEditAccessible::interface_cast(QAccessible::InterfaceType type)
+void *FieldAccessible::interface_cast(QAccessible::InterfaceType type)
 {
     if (type == QAccessible::TextInterface)
         return static_cast<QAccessibleTextInterface *>(this);
@@ -72,7 +72,7 @@ void *TEditAccessible::interface_cast(QAccessible::InterfaceType type)
     return QAccessibleWidget::interface_cast(type);
 }
 
-void TEditAccessible::selection(int selectionIndex, int *startOffset, int *endOffset) const
+void FieldAccessible::selection(int selectionIndex, int *startOffset, int *endOffset) const
 {
     *startOffset = *endOffset = 0;
     if (selectionIndex != 0 || !lineEdit()->hasSelectedText())
@@ -81,59 +81,59 @@ void TEditAccessible::selection(int selectionIndex, int *startOffset, int *endOf
     *endOffset = lineEdit()->selectionEnd();
 }
 
-int TEditAccessible::selectionCount() const { return lineEdit()->hasSelectedText() ? 1 : 0; }
+int FieldAccessible::selectionCount() const { return lineEdit()->hasSelectedText() ? 1 : 0; }
 
-void TEditAccessible::addSelection(int startOffset, int endOffset) { setSelection(0, startOffset, endOffset); }
+void FieldAccessible::addSelection(int startOffset, int endOffset) { setSelection(0, startOffset, endOffset); }
 
-void TEditAccessible::removeSelection(int selectionIndex)
+void FieldAccessible::removeSelection(int selectionIndex)
 {
     if (selectionIndex == 0)
         lineEdit()->deselect();
 }
 
-void TEditAccessible::setSelection(int selectionIndex, int startOffset, int endOffset)
+void FieldAccessible::setSelection(int selectionIndex, int startOffset, int endOffset)
 {
     if (selectionIndex == 0)
         lineEdit()->setSelection(startOffset, endOffset - startOffset);
 }
 
-int TEditAccessible::cursorPosition() const { return lineEdit()->cursorPosition(); }
+int FieldAccessible::cursorPosition() const { return lineEdit()->cursorPosition(); }
 
-void TEditAccessible::setCursorPosition(int position) { lineEdit()->setCursorPosition(position); }
+void FieldAccessible::setCursorPosition(int position) { lineEdit()->setCursorPosition(position); }
 
-QString TEditAccessible::text(int startOffset, int endOffset) const
+QString FieldAccessible::text(int startOffset, int endOffset) const
 {
     if (startOffset > endOffset)
         return QString();
     return lineEdit()->text().mid(startOffset, endOffset - startOffset);
 }
 
-QString TEditAccessible::textBeforeOffset(
+QString FieldAccessible::textBeforeOffset(
     int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset, int *endOffset) const
 {
     const QString text = lineEdit()->text();
     return piece(text, TextBoundaries::before(text, offsetOrCaret(offset), boundaryType), startOffset, endOffset);
 }
 
-QString TEditAccessible::textAfterOffset(
+QString FieldAccessible::textAfterOffset(
     int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset, int *endOffset) const
 {
     const QString text = lineEdit()->text();
     return piece(text, TextBoundaries::after(text, offsetOrCaret(offset), boundaryType), startOffset, endOffset);
 }
 
-QString TEditAccessible::textAtOffset(
+QString FieldAccessible::textAtOffset(
     int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset, int *endOffset) const
 {
     const QString text = lineEdit()->text();
     return piece(text, TextBoundaries::at(text, offsetOrCaret(offset), boundaryType), startOffset, endOffset);
 }
 
-int TEditAccessible::characterCount() const { return int(lineEdit()->text().size()); }
+int FieldAccessible::characterCount() const { return int(lineEdit()->text().size()); }
 
 // The caret's rectangle is the one place on screen that the edit tells;
 // every other character is measured from it along the text.
-QRect TEditAccessible::characterRect(int offset) const
+QRect FieldAccessible::characterRect(int offset) const
 {
     const QString text = lineEdit()->text();
     if (offset < 0 || offset >= text.size())
@@ -148,13 +148,13 @@ QRect TEditAccessible::characterRect(int offset) const
     return QRect(edit->mapToGlobal(local.topLeft()), local.size());
 }
 
-int TEditAccessible::offsetAtPoint(const QPoint &point) const
+int FieldAccessible::offsetAtPoint(const QPoint &point) const
 {
     const QPoint local = lineEdit()->mapFromGlobal(point);
     return lineEdit()->rect().contains(local) ? lineEdit()->cursorPositionAt(local) : -1;
 }
 
-void TEditAccessible::scrollToSubstring(int startIndex, int endIndex)
+void FieldAccessible::scrollToSubstring(int startIndex, int endIndex)
 {
     lineEdit()->setCursorPosition(endIndex);
     lineEdit()->setCursorPosition(startIndex);
@@ -162,7 +162,7 @@ void TEditAccessible::scrollToSubstring(int startIndex, int endIndex)
 
 // The text has one look throughout: one run of no attributes, which readers
 // walk to build the line they speak.
-QString TEditAccessible::attributes(int offset, int *startOffset, int *endOffset) const
+QString FieldAccessible::attributes(int offset, int *startOffset, int *endOffset) const
 {
     Q_UNUSED(offset);
     *startOffset = 0;
@@ -170,19 +170,19 @@ QString TEditAccessible::attributes(int offset, int *startOffset, int *endOffset
     return QString();
 }
 
-void TEditAccessible::deleteText(int startOffset, int endOffset)
+void FieldAccessible::deleteText(int startOffset, int endOffset)
 {
     lineEdit()->setSelection(startOffset, endOffset - startOffset);
     lineEdit()->del();
 }
 
-void TEditAccessible::insertText(int offset, const QString &text)
+void FieldAccessible::insertText(int offset, const QString &text)
 {
     lineEdit()->setCursorPosition(offset);
     lineEdit()->insert(text);
 }
 
-void TEditAccessible::replaceText(int startOffset, int endOffset, const QString &text)
+void FieldAccessible::replaceText(int startOffset, int endOffset, const QString &text)
 {
     lineEdit()->setSelection(startOffset, endOffset - startOffset);
     lineEdit()->insert(text);

@@ -8,11 +8,11 @@ class TEdit;
 // its text piece by piece, the caret, the selection and the characters'
 // places on screen, as `QAccessibleLineEdit` answers for Qt's line edit in
 // qtbase 6.4. Every query is answered at once, at every offset.
-class TEditAccessible : public QAccessibleWidget,
+class FieldAccessible : public QAccessibleWidget,
                         public QAccessibleTextInterface,
                         public QAccessibleEditableTextInterface {
 public:
-    explicit TEditAccessible(TEdit *edit);
+    explicit FieldAccessible(TEdit *edit);
 
     QString text(QAccessible::Text t) const override;
     void setText(QAccessible::Text t, const QString &text) override;

@@ -13,8 +13,8 @@ bool isPrintableAscii(char16_t c) { return c >= 0x20 && c < 0x7f; }
 
 void InkHeight::reset(QStringView text)
 {
-    ascii_.fill(0);
-    others_ = 0;
+    m_ascii.fill(0);
+    m_others = 0;
     add(text);
 }
 
@@ -26,9 +26,9 @@ void InkHeight::count(QStringView text, int step)
 {
     for (const QChar c : text) {
         if (isPrintableAscii(c.unicode()))
-            ascii_[c.unicode()] += step;
+            m_ascii[c.unicode()] += step;
         else
-            others_ += step;
+            m_others += step;
     }
 }
 
@@ -38,7 +38,7 @@ void InkHeight::count(QStringView text, int step)
 int InkHeight::height(const QFontMetrics &metrics, const QString &text, const QString &preedit) const
 {
     std::array<bool, 0x80> occurs{};
-    bool asciiOnly = others_ == 0;
+    bool asciiOnly = m_others == 0;
     for (const QChar c : preedit) {
         asciiOnly = asciiOnly && isPrintableAscii(c.unicode());
         if (asciiOnly)
@@ -47,7 +47,7 @@ int InkHeight::height(const QFontMetrics &metrics, const QString &text, const QS
     const QFontMetricsF exact(metrics);
     qreal top = -exact.ascent(), bottom = exact.descent();
     for (char16_t c = 0x20; c < 0x7f && asciiOnly; ++c) {
-        if (ascii_[c] == 0 && !occurs[c])
+        if (m_ascii[c] == 0 && !occurs[c])
             continue;
         asciiOnly = exact.inFont(QChar(c));
         const QRectF glyph = exact.boundingRect(QChar(c));

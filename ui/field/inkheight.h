@@ -25,6 +25,6 @@ private:
     void count(QStringView text, int step);
 
     // How often each ASCII character occurs, and how many others do.
-    std::array<qsizetype, 0x80> ascii_{};
-    qsizetype others_ = 0;
+    std::array<qsizetype, 0x80> m_ascii{};
+    qsizetype m_others = 0;
 };

@@ -7,164 +7,164 @@
 
 #include <algorithm>
 
-TLineControl::TLineControl() = default;
+LineControl::LineControl() = default;
 
 // ---- properties
 
 // A text set whole ends the history and leaves the caret at its end, as
 // `QWidgetLineControl::internalSetText` does in qtbase 6.4.
-void TLineControl::setText(const QString &text)
+void LineControl::setText(const QString &text)
 {
     commitPreedit();
-    const QString old = text_;
-    history_.clear();
+    const QString old = m_text;
+    m_history.clear();
     setModified(false);
-    text_ = text.left(maxLength_);
-    layout_.reset();
-    cursor_ = anchor_ = int(text_.size());
-    if (text_ == old)
+    m_text = text.left(m_maxLength);
+    m_layout.reset();
+    m_cursor = m_anchor = int(m_text.size());
+    if (m_text == old)
         return;
-    ++revision_;
-    if (listener_)
-        listener_({0, old, text_, true});
+    ++m_revision;
+    if (m_listener)
+        m_listener({0, old, m_text, true});
 }
 
 // A maximum length sets the text again, cut to it, as
 // `QWidgetLineControl::setMaxLength` does in qtbase 6.4: that ends the
 // history and leaves the caret at the end.
-void TLineControl::setMaxLength(int length)
+void LineControl::setMaxLength(int length)
 {
-    maxLength_ = std::max(0, length);
-    setText(text_);
+    m_maxLength = std::max(0, length);
+    setText(m_text);
 }
 
 // As `QWidgetLineControl::setModified` in qtbase 6.4: modified stays so
 // whatever is undone; unmodified holds until the history moves on.
-void TLineControl::setModified(bool modified)
+void LineControl::setModified(bool modified)
 {
-    modified_ = modified;
-    unmodifiedState_ = history_.state();
+    m_modified = modified;
+    m_unmodifiedState = m_history.state();
 }
 
-Qt::LayoutDirection TLineControl::layoutDirection() const
+Qt::LayoutDirection LineControl::layoutDirection() const
 {
-    if (chosenDirection_ != Qt::LayoutDirectionAuto || text_.isEmpty())
-        return chosenDirection_;
-    return text_.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    if (m_chosenDirection != Qt::LayoutDirectionAuto || m_text.isEmpty())
+        return m_chosenDirection;
+    return m_text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
 }
 
-QString TLineControl::selectedText() const { return text_.mid(selectionStart(), selectionLength()); }
+QString LineControl::selectedText() const { return m_text.mid(selectionStart(), selectionLength()); }
 
-int TLineControl::selectionStart() const { return hasSelectedText() ? std::min(cursor_, anchor_) : -1; }
+int LineControl::selectionStart() const { return hasSelectedText() ? std::min(m_cursor, m_anchor) : -1; }
 
-int TLineControl::selectionEnd() const { return hasSelectedText() ? std::max(cursor_, anchor_) : -1; }
+int LineControl::selectionEnd() const { return hasSelectedText() ? std::max(m_cursor, m_anchor) : -1; }
 
-int TLineControl::selectionLength() const { return std::abs(cursor_ - anchor_); }
+int LineControl::selectionLength() const { return std::abs(m_cursor - m_anchor); }
 
 // ---- caret and selection
 
 // Any move of the caret ends the undo step, as in
 // `QWidgetLineControl::moveCursor` in qtbase 6.4.
-void TLineControl::moveCursor(int position, bool mark)
+void LineControl::moveCursor(int position, bool mark)
 {
     commitPreedit();
-    if (position != cursor_)
-        history_.separate();
-    cursor_ = position;
+    if (position != m_cursor)
+        m_history.separate();
+    m_cursor = position;
     if (!mark)
-        anchor_ = position;
+        m_anchor = position;
 }
 
-void TLineControl::setCursorPosition(int position)
+void LineControl::setCursorPosition(int position)
 {
-    if (position <= text_.size())
+    if (position <= m_text.size())
         moveCursor(std::max(0, position), false);
 }
 
 // As `QWidgetLineControl::setSelection` in qtbase 6.4: a start outside the
 // text is ignored, a length beyond it is cut at its end.
-void TLineControl::setSelection(int start, int length)
+void LineControl::setSelection(int start, int length)
 {
     commitPreedit();
-    if (start < 0 || start > text_.size())
+    if (start < 0 || start > m_text.size())
         return;
     if (length > 0) {
-        anchor_ = start;
-        cursor_ = int(std::min<qsizetype>(qsizetype(start) + length, text_.size()));
+        m_anchor = start;
+        m_cursor = int(std::min<qsizetype>(qsizetype(start) + length, m_text.size()));
     } else if (length < 0) {
-        anchor_ = start;
-        cursor_ = std::max(start + length, 0);
+        m_anchor = start;
+        m_cursor = std::max(start + length, 0);
     } else {
-        cursor_ = anchor_ = start;
+        m_cursor = m_anchor = start;
     }
 }
 
 // Select All ends the undo step, as the caret's move it is made of does in
 // `QWidgetLineControl::selectAll` in qtbase 6.4.
-void TLineControl::selectAll()
+void LineControl::selectAll()
 {
     commitPreedit();
-    if (!text_.isEmpty())
-        history_.separate();
-    anchor_ = 0;
-    cursor_ = int(text_.size());
+    if (!m_text.isEmpty())
+        m_history.separate();
+    m_anchor = 0;
+    m_cursor = int(m_text.size());
 }
 
 // By one character in logical order, as `QWidgetLineControl::cursorForward`
 // does in qtbase 6.4 through its layout.
-void TLineControl::moveCharacter(bool forward, bool mark)
+void LineControl::moveCharacter(bool forward, bool mark)
 {
-    moveCursor(forward ? layout_.nextCursorPosition(cursor_) : layout_.previousCursorPosition(cursor_), mark);
+    moveCursor(forward ? m_layout.nextCursorPosition(m_cursor) : m_layout.previousCursorPosition(m_cursor), mark);
 }
 
 // By words through the layout, as `QWidgetLineControl::cursorWordForward`
 // and `cursorWordBackward` do in qtbase 6.4.
-void TLineControl::moveWord(bool forward, bool mark)
+void LineControl::moveWord(bool forward, bool mark)
 {
-    const int target = forward ? layout_.nextCursorPosition(cursor_, QTextLayout::SkipWords)
-                               : layout_.previousCursorPosition(cursor_, QTextLayout::SkipWords);
+    const int target = forward ? m_layout.nextCursorPosition(m_cursor, QTextLayout::SkipWords)
+                               : m_layout.previousCursorPosition(m_cursor, QTextLayout::SkipWords);
     moveCursor(target, mark);
 }
 
 // Left or Right over a selection leaves the caret at its start or end.
-void TLineControl::collapseSelection(bool toEnd) { moveCursor(toEnd ? selectionEnd() : selectionStart(), false); }
+void LineControl::collapseSelection(bool toEnd) { moveCursor(toEnd ? selectionEnd() : selectionStart(), false); }
 
 // As `QWidgetLineControl::selectWordAtPos` in qtbase 6.4: the word and not
 // the blanks after it.
-void TLineControl::selectWordAt(int position)
+void LineControl::selectWordAt(int position)
 {
-    const int next = std::min(position + 1, int(text_.size()));
-    const int start = layout_.previousCursorPosition(next, QTextLayout::SkipWords);
+    const int next = std::min(position + 1, int(m_text.size()));
+    const int start = m_layout.previousCursorPosition(next, QTextLayout::SkipWords);
     moveCursor(start, false);
-    int end = layout_.nextCursorPosition(start, QTextLayout::SkipWords);
-    while (end > position && text_.at(end - 1).isSpace())
+    int end = m_layout.nextCursorPosition(start, QTextLayout::SkipWords);
+    while (end > position && m_text.at(end - 1).isSpace())
         --end;
     moveCursor(end, true);
 }
 
 // ---- editing
 
-bool TLineControl::insert(const QString &text) { return replaceSelection(text, EditHistory::Kind::Typing); }
+bool LineControl::insert(const QString &text) { return replaceSelection(text, EditHistory::Kind::Typing); }
 
 // A paste is a step of its own, whatever comes before or after it, as in
 // `QWidgetLineControl::paste` in qtbase 6.4.
-bool TLineControl::paste(const QString &text)
+bool LineControl::paste(const QString &text)
 {
     if (text.isEmpty() && !hasSelectedText())
         return true;
-    history_.separate();
+    m_history.separate();
     const bool whole = replaceSelection(text, EditHistory::Kind::Paste);
-    history_.separate();
+    m_history.separate();
     return whole;
 }
 
 // Puts the text in place of the selection or at the caret, as much of it as
 // the maximum length leaves room for.
-bool TLineControl::replaceSelection(const QString &text, EditHistory::Kind kind)
+bool LineControl::replaceSelection(const QString &text, EditHistory::Kind kind)
 {
-    const int start = hasSelectedText() ? selectionStart() : cursor_;
+    const int start = hasSelectedText() ? selectionStart() : m_cursor;
     const int removed = selectionLength();
-    const qsizetype room = std::max<qsizetype>(0, maxLength_ - (text_.size() - removed));
+    const qsizetype room = std::max<qsizetype>(0, m_maxLength - (m_text.size() - removed));
     const QString kept = text.left(room);
     if (removed > 0 || !kept.isEmpty())
         replaceRange(start, start + removed, kept,
@@ -172,7 +172,7 @@ bool TLineControl::replaceSelection(const QString &text, EditHistory::Kind kind)
     return kept.size() == text.size();
 }
 
-void TLineControl::removeRange(int from, int to, EditHistory::Kind kind)
+void LineControl::removeRange(int from, int to, EditHistory::Kind kind)
 {
     if (from < to)
         replaceRange(from, to, {}, kind);
@@ -180,27 +180,27 @@ void TLineControl::removeRange(int from, int to, EditHistory::Kind kind)
 
 // Replaces the characters from..to with the text, as an edit of the kind, and
 // leaves the caret after it.
-void TLineControl::replaceRange(int from, int to, const QString &inserted, EditHistory::Kind kind)
+void LineControl::replaceRange(int from, int to, const QString &inserted, EditHistory::Kind kind)
 {
     const EditHistory::Selection selectionBefore = selection();
-    const EditHistory::Edit edit{from, text_.mid(from, to - from), inserted};
+    const EditHistory::Edit edit{from, m_text.mid(from, to - from), inserted};
     applyEdit(from, edit.removed, inserted);
-    cursor_ = anchor_ = from + int(inserted.size());
-    history_.record(kind, edit, selectionBefore, selection());
+    m_cursor = m_anchor = from + int(inserted.size());
+    m_history.record(kind, edit, selectionBefore, selection());
 }
 
 // Changes the text and tells the layout and the listener: the removed text
 // stood at the position.
-void TLineControl::applyEdit(int position, const QString &removed, const QString &inserted)
+void LineControl::applyEdit(int position, const QString &removed, const QString &inserted)
 {
-    text_.replace(position, removed.size(), inserted);
-    ++revision_;
-    layout_.changed(position, int(removed.size()), int(inserted.size()));
-    if (listener_)
-        listener_({position, removed, inserted, false});
+    m_text.replace(position, removed.size(), inserted);
+    ++m_revision;
+    m_layout.changed(position, int(removed.size()), int(inserted.size()));
+    if (m_listener)
+        m_listener({position, removed, inserted, false});
 }
 
-void TLineControl::deleteSelection()
+void LineControl::deleteSelection()
 {
     if (hasSelectedText())
         removeRange(selectionStart(), selectionEnd(), EditHistory::Kind::Replacement);
@@ -208,55 +208,55 @@ void TLineControl::deleteSelection()
 
 // The context menu's Delete is a step of its own, as in
 // `QWidgetLineControl::_q_deleteSelected` in qtbase 6.4.
-void TLineControl::deleteSelectionApart()
+void LineControl::deleteSelectionApart()
 {
-    history_.separate();
+    m_history.separate();
     deleteSelection();
-    history_.separate();
+    m_history.separate();
 }
 
 // As `QWidgetLineControl::backspace` in qtbase 6.4: a surrogate pair goes
 // whole.
-void TLineControl::backspace()
+void LineControl::backspace()
 {
     if (hasSelectedText()) {
         deleteSelection();
         return;
     }
-    if (cursor_ == 0)
+    if (m_cursor == 0)
         return;
-    int from = cursor_ - 1;
-    if (from > 0 && text_.at(from).isLowSurrogate() && text_.at(from - 1).isHighSurrogate())
+    int from = m_cursor - 1;
+    if (from > 0 && m_text.at(from).isLowSurrogate() && m_text.at(from - 1).isHighSurrogate())
         --from;
-    removeRange(from, cursor_, EditHistory::Kind::Backspace);
+    removeRange(from, m_cursor, EditHistory::Kind::Backspace);
 }
 
 // As `QWidgetLineControl::del` in qtbase 6.4: the character up to the next
 // caret position goes.
-void TLineControl::del()
+void LineControl::del()
 {
     if (hasSelectedText()) {
         deleteSelection();
         return;
     }
-    removeRange(cursor_, layout_.nextCursorPosition(cursor_), EditHistory::Kind::Delete);
+    removeRange(m_cursor, m_layout.nextCursorPosition(m_cursor), EditHistory::Kind::Delete);
 }
 
-void TLineControl::deleteEndOfLine()
+void LineControl::deleteEndOfLine()
 {
-    setSelection(cursor_, int(text_.size()) - cursor_);
+    setSelection(m_cursor, int(m_text.size()) - m_cursor);
     del();
 }
 
-void TLineControl::deleteCompleteLine()
+void LineControl::deleteCompleteLine()
 {
-    setSelection(0, int(text_.size()));
+    setSelection(0, int(m_text.size()));
     del();
 }
 
 // Ctrl+Delete and Ctrl+Backspace delete the selection where there is one (as
 // Qt's line edit does after 6.4), otherwise up to the next or previous word.
-void TLineControl::deleteWord(bool forward)
+void LineControl::deleteWord(bool forward)
 {
     if (!hasSelectedText())
         moveWord(forward, true);
@@ -265,7 +265,7 @@ void TLineControl::deleteWord(bool forward)
 
 // Ctrl with Backspace where no standard key binds it, as in
 // `QWidgetLineControl::processKeyEvent` in qtbase 6.4.
-void TLineControl::deleteWordBackwardKey()
+void LineControl::deleteWordBackwardKey()
 {
     moveWord(false, true);
     del();
@@ -275,50 +275,50 @@ void TLineControl::deleteWordBackwardKey()
 // `QWidgetLineControl::internalUndo` does in qtbase 6.4; redo leaves the
 // caret after the redone edit, where Qt's line edit leaves it further on
 // when more edits followed.
-void TLineControl::undo()
+void LineControl::undo()
 {
     if (!isUndoAvailable())
         return;
     commitPreedit();
-    const EditHistory::Step &step = history_.undo();
+    const EditHistory::Step &step = m_history.undo();
     for (auto edit = step.edits.rbegin(); edit != step.edits.rend(); ++edit)
         applyEdit(edit->position, edit->inserted, edit->removed);
-    cursor_ = step.before.cursor;
-    anchor_ = step.before.anchor;
+    m_cursor = step.before.cursor;
+    m_anchor = step.before.anchor;
 }
 
-void TLineControl::redo()
+void LineControl::redo()
 {
     if (!isRedoAvailable())
         return;
     commitPreedit();
-    const EditHistory::Step &step = history_.redo();
+    const EditHistory::Step &step = m_history.redo();
     for (const EditHistory::Edit &edit : step.edits)
         applyEdit(edit.position, edit.removed, edit.inserted);
-    cursor_ = anchor_ = step.after.cursor;
+    m_cursor = m_anchor = step.after.cursor;
 }
 
 // ---- input method
 
-void TLineControl::commitPreedit()
+void LineControl::commitPreedit()
 {
-    if (preedit_.isEmpty())
+    if (m_preedit.isEmpty())
         return;
     QGuiApplication::inputMethod()->commit();
-    if (preedit_.isEmpty())
+    if (m_preedit.isEmpty())
         return;
-    preeditCursor_ = 0;
-    preedit_.clear();
-    layout_.setPreedit(cursor_, {}, {});
+    m_preeditCursor = 0;
+    m_preedit.clear();
+    m_layout.setPreedit(m_cursor, {}, {});
 }
 
 // As `QWidgetLineControl::processInputMethodEvent` in qtbase 6.4: an event
 // that brings text, a new preedit text or a replacement first removes the
 // selection; one that brings nothing keeps it.
-bool TLineControl::processInputMethodEvent(const QInputMethodEvent &event)
+bool LineControl::processInputMethodEvent(const QInputMethodEvent &event)
 {
     const QString commit = event.commitString();
-    const bool input = !commit.isEmpty() || event.preeditString() != preedit_ || event.replacementLength() > 0;
+    const bool input = !commit.isEmpty() || event.preeditString() != m_preedit || event.replacementLength() > 0;
     if (input && hasSelectedText())
         deleteSelection();
     const bool whole = moveInputMethodCaret(event, input);
@@ -329,47 +329,47 @@ bool TLineControl::processInputMethodEvent(const QInputMethodEvent &event)
 // Replaces what the event replaces with its commit, and leaves the caret
 // where Qt's line edit leaves it; false where the maximum length cut the
 // commit short.
-bool TLineControl::moveInputMethodCaret(const QInputMethodEvent &event, bool input)
+bool LineControl::moveInputMethodCaret(const QInputMethodEvent &event, bool input)
 {
     const QString commit = event.commitString();
-    int caretAfter = cursor_;
+    int caretAfter = m_cursor;
     if (event.replacementStart() <= 0)
         caretAfter += int(commit.size()) - std::min(-event.replacementStart(), event.replacementLength());
-    const int replaced = std::min(std::max(0, cursor_ + event.replacementStart()), int(text_.size()));
+    const int replaced = std::min(std::max(0, m_cursor + event.replacementStart()), int(m_text.size()));
     if (event.replacementLength() > 0) {
         // The caret stands at the replaced text's start, where its undo
         // puts it back.
-        cursor_ = replaced;
-        anchor_ = std::min(int(text_.size()), replaced + event.replacementLength());
+        m_cursor = replaced;
+        m_anchor = std::min(int(m_text.size()), replaced + event.replacementLength());
         deleteSelection();
     } else if (input) {
-        cursor_ = anchor_ = replaced;
+        m_cursor = m_anchor = replaced;
     }
     if (!commit.isEmpty())
         return insert(commit);
     if (input)
-        cursor_ = anchor_ = std::clamp(caretAfter, 0, int(text_.size()));
+        m_cursor = m_anchor = std::clamp(caretAfter, 0, int(m_text.size()));
     return true;
 }
 
-void TLineControl::readInputMethodAttributes(const QInputMethodEvent &event)
+void LineControl::readInputMethodAttributes(const QInputMethodEvent &event)
 {
-    preeditCursor_ = int(event.preeditString().size());
-    hideCaret_ = false;
+    m_preeditCursor = int(event.preeditString().size());
+    m_hideCaret = false;
     QList<QTextLayout::FormatRange> formats;
     for (const QInputMethodEvent::Attribute &attribute : event.attributes()) {
         if (attribute.type == QInputMethodEvent::Selection) {
-            cursor_ = std::clamp(attribute.start + attribute.length, 0, int(text_.size()));
-            anchor_ = attribute.length ? std::clamp(attribute.start, 0, int(text_.size())) : cursor_;
+            m_cursor = std::clamp(attribute.start + attribute.length, 0, int(m_text.size()));
+            m_anchor = attribute.length ? std::clamp(attribute.start, 0, int(m_text.size())) : m_cursor;
         } else if (attribute.type == QInputMethodEvent::Cursor) {
-            preeditCursor_ = attribute.start;
-            hideCaret_ = !attribute.length;
+            m_preeditCursor = attribute.start;
+            m_hideCaret = !attribute.length;
         } else if (attribute.type == QInputMethodEvent::TextFormat) {
             const QTextCharFormat format = qvariant_cast<QTextFormat>(attribute.value).toCharFormat();
             if (format.isValid())
-                formats.append({attribute.start + cursor_, attribute.length, format});
+                formats.append({attribute.start + m_cursor, attribute.length, format});
         }
     }
-    preedit_ = event.preeditString();
-    layout_.setPreedit(cursor_, preedit_, formats);
+    m_preedit = event.preeditString();
+    m_layout.setPreedit(m_cursor, m_preedit, formats);
 }

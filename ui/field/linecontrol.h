@@ -13,7 +13,7 @@ class QInputMethodEvent;
 
 // One edit of a line's text: the characters removed at the position and
 // those put in their place; a text set whole is a change of all of it.
-struct TLineChange {
+struct LineChange {
     int position;
     const QString &removed;
     const QString &inserted;
@@ -27,29 +27,29 @@ struct TLineChange {
 // told once, as one change record, so that what follows the text (its ink,
 // assistive tools) hears of it once. It needs no widget: the edit above
 // turns events into its calls, tells of the changes and paints.
-class TLineControl {
+class LineControl {
 public:
-    using Change = TLineChange;
+    using Change = LineChange;
     using Listener = std::function<void(const Change &)>;
 
-    TLineControl();
-    TLineControl(const TLineControl &) = delete;
-    TLineControl &operator=(const TLineControl &) = delete;
+    LineControl();
+    LineControl(const LineControl &) = delete;
+    LineControl &operator=(const LineControl &) = delete;
 
-    void setListener(Listener listener) { listener_ = std::move(listener); }
+    void setListener(Listener listener) { m_listener = std::move(listener); }
 
-    const QString &text() const { return text_; }
+    const QString &text() const { return m_text; }
     // Counts the changes of the text, so that a change is told without
     // keeping a copy of a text megabytes long.
-    unsigned revision() const { return revision_; }
-    int maxLength() const { return maxLength_; }
+    unsigned revision() const { return m_revision; }
+    int maxLength() const { return m_maxLength; }
     void setMaxLength(int length);
-    bool isReadOnly() const { return readOnly_; }
-    void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
+    bool isReadOnly() const { return m_readOnly; }
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
 
-    int cursor() const { return cursor_; }
-    int anchor() const { return anchor_; }
-    bool hasSelectedText() const { return cursor_ != anchor_; }
+    int cursor() const { return m_cursor; }
+    int anchor() const { return m_anchor; }
+    bool hasSelectedText() const { return m_cursor != m_anchor; }
     QString selectedText() const;
     int selectionStart() const;
     int selectionEnd() const;
@@ -58,25 +58,25 @@ public:
     // Whether the text differs from where the history stood when it was set
     // or called unmodified: an undo back there is no modification, as
     // `QWidgetLineControl::isModified` has it in qtbase 6.4.
-    bool isModified() const { return modified_ || history_.state() != unmodifiedState_; }
+    bool isModified() const { return m_modified || m_history.state() != m_unmodifiedState; }
     void setModified(bool modified);
 
-    bool isUndoAvailable() const { return !readOnly_ && history_.canUndo(); }
-    bool isRedoAvailable() const { return !readOnly_ && history_.canRedo(); }
+    bool isUndoAvailable() const { return !m_readOnly && m_history.canUndo(); }
+    bool isRedoAvailable() const { return !m_readOnly && m_history.canRedo(); }
 
-    const QString &preedit() const { return preedit_; }
+    const QString &preedit() const { return m_preedit; }
     // The caret's offset in the preedit text, -1 with none shown yet.
-    int preeditCursor() const { return preeditCursor_; }
-    bool hidesCaret() const { return hideCaret_; }
+    int preeditCursor() const { return m_preeditCursor; }
+    bool hidesCaret() const { return m_hideCaret; }
 
     // The direction a direction key chose, or the text's own (Auto for an
     // empty text none chose), as `QWidgetLineControl::layoutDirection` gives
     // it in qtbase 6.4.
     Qt::LayoutDirection layoutDirection() const;
-    void setLayoutDirection(Qt::LayoutDirection direction) { chosenDirection_ = direction; }
+    void setLayoutDirection(Qt::LayoutDirection direction) { m_chosenDirection = direction; }
 
-    LineLayout &layout() { return layout_; }
-    const LineLayout &layout() const { return layout_; }
+    LineLayout &layout() { return m_layout; }
+    const LineLayout &layout() const { return m_layout; }
 
     // Edits, each told to the listener as it changes the text.
     void setText(const QString &text);
@@ -101,7 +101,7 @@ public:
     void setCursorPosition(int position);
     void setSelection(int start, int length);
     void selectAll();
-    void deselect() { anchor_ = cursor_; }
+    void deselect() { m_anchor = m_cursor; }
     void moveCharacter(bool forward, bool mark);
     void moveWord(bool forward, bool mark);
     void collapseSelection(bool toEnd);
@@ -114,21 +114,21 @@ private:
     void applyEdit(int position, const QString &removed, const QString &inserted);
     bool moveInputMethodCaret(const QInputMethodEvent &event, bool input);
     void readInputMethodAttributes(const QInputMethodEvent &event);
-    EditHistory::Selection selection() const { return {cursor_, anchor_}; }
+    EditHistory::Selection selection() const { return {m_cursor, m_anchor}; }
 
-    QString text_;
-    unsigned revision_ = 0;
-    LineLayout layout_{text_};
-    EditHistory history_;
-    Listener listener_;
-    int cursor_ = 0, anchor_ = 0;
-    int maxLength_ = 32767;
-    bool readOnly_ = false;
-    bool modified_ = false;
-    unsigned unmodifiedState_ = 0;
-    Qt::LayoutDirection chosenDirection_ = Qt::LayoutDirectionAuto;
+    QString m_text;
+    unsigned m_revision = 0;
+    LineLayout m_layout{m_text};
+    EditHistory m_history;
+    Listener m_listener;
+    int m_cursor = 0, m_anchor = 0;
+    int m_maxLength = 32767;
+    bool m_readOnly = false;
+    bool m_modified = false;
+    unsigned m_unmodifiedState = 0;
+    Qt::LayoutDirection m_chosenDirection = Qt::LayoutDirectionAuto;
 
-    QString preedit_;
-    int preeditCursor_ = -1;
-    bool hideCaret_ = false;
+    QString m_preedit;
+    int m_preeditCursor = -1;
+    bool m_hideCaret = false;
 };

@@ -97,11 +97,11 @@ bool isSelectionPaste(const QKeyEvent *event)
 
 TEdit::TEdit(QWidget *parent)
     : QWidget(parent)
-    , control_(std::make_unique<TLineControl>())
-    , inkHeight_(std::make_unique<InkHeight>())
+    , m_control(std::make_unique<LineControl>())
+    , m_inkHeight(std::make_unique<InkHeight>())
 {
-    control_->setListener([this](const TLineChange &change) { textReplaced(change); });
-    control_->layout().setFont(font());
+    m_control->setListener([this](const LineChange &change) { textReplaced(change); });
+    m_control->layout().setFont(font());
     setCursor(Qt::IBeamCursor);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
@@ -111,50 +111,50 @@ TEdit::TEdit(QWidget *parent)
     setMouseTracking(true);
     setAcceptDrops(true);
     setAttribute(Qt::WA_MacShowFocusRect);
-    direction_ = textDirection();
+    m_direction = textDirection();
 }
 
 TEdit::~TEdit() = default;
 
 // ---- properties
 
-QString TEdit::text() const { return control_->text(); }
+QString TEdit::text() const { return m_control->text(); }
 
-int TEdit::maxLength() const { return control_->maxLength(); }
+int TEdit::maxLength() const { return m_control->maxLength(); }
 
-bool TEdit::isModified() const { return control_->isModified(); }
+bool TEdit::isModified() const { return m_control->isModified(); }
 
-void TEdit::setModified(bool modified) { control_->setModified(modified); }
+void TEdit::setModified(bool modified) { m_control->setModified(modified); }
 
-bool TEdit::isReadOnly() const { return control_->isReadOnly(); }
+bool TEdit::isReadOnly() const { return m_control->isReadOnly(); }
 
-int TEdit::cursorPosition() const { return control_->cursor(); }
+int TEdit::cursorPosition() const { return m_control->cursor(); }
 
-bool TEdit::hasSelectedText() const { return control_->hasSelectedText(); }
+bool TEdit::hasSelectedText() const { return m_control->hasSelectedText(); }
 
-QString TEdit::selectedText() const { return control_->selectedText(); }
+QString TEdit::selectedText() const { return m_control->selectedText(); }
 
-int TEdit::selectionStart() const { return control_->selectionStart(); }
+int TEdit::selectionStart() const { return m_control->selectionStart(); }
 
-int TEdit::selectionEnd() const { return control_->selectionEnd(); }
+int TEdit::selectionEnd() const { return m_control->selectionEnd(); }
 
-int TEdit::selectionLength() const { return control_->selectionLength(); }
+int TEdit::selectionLength() const { return m_control->selectionLength(); }
 
-bool TEdit::isUndoAvailable() const { return control_->isUndoAvailable(); }
+bool TEdit::isUndoAvailable() const { return m_control->isUndoAvailable(); }
 
-bool TEdit::isRedoAvailable() const { return control_->isRedoAvailable(); }
+bool TEdit::isRedoAvailable() const { return m_control->isRedoAvailable(); }
 
 void TEdit::setText(const QString &text)
 {
     const Before was = beginChange();
-    control_->setText(text);
+    m_control->setText(text);
     finishChange(was, false);
 }
 
 void TEdit::setMaxLength(int length)
 {
     const Before was = before();
-    control_->setMaxLength(length);
+    m_control->setMaxLength(length);
     finishChange(was, false);
 }
 
@@ -162,7 +162,7 @@ void TEdit::setReadOnly(bool readOnly)
 {
     if (isReadOnly() == readOnly)
         return;
-    control_->setReadOnly(readOnly);
+    m_control->setReadOnly(readOnly);
     setAttribute(Qt::WA_InputMethodEnabled, !readOnly);
     if (hasFocus())
         restartBlinking();
@@ -171,13 +171,13 @@ void TEdit::setReadOnly(bool readOnly)
 
 void TEdit::setPlaceholderText(const QString &text)
 {
-    placeholder_ = text;
+    m_placeholder = text;
     update();
 }
 
 void TEdit::setAlignment(Qt::Alignment alignment)
 {
-    alignment_ = alignment;
+    m_alignment = alignment;
     update();
 }
 
@@ -186,7 +186,7 @@ void TEdit::setAlignment(Qt::Alignment alignment)
 void TEdit::setCursorPosition(int position)
 {
     const Before was = beginChange();
-    control_->setCursorPosition(position);
+    m_control->setCursorPosition(position);
     finishChange(was, false);
 }
 
@@ -195,28 +195,28 @@ int TEdit::cursorPositionAt(const QPoint &point) const { return xToPosition(poin
 void TEdit::setSelection(int start, int length)
 {
     const Before was = beginChange();
-    control_->setSelection(start, length);
+    m_control->setSelection(start, length);
     finishChange(was, false);
 }
 
 void TEdit::selectAll()
 {
     const Before was = beginChange();
-    control_->selectAll();
+    m_control->selectAll();
     finishChange(was, false, true, true);
 }
 
 void TEdit::deselect()
 {
     const Before was = before();
-    control_->deselect();
+    m_control->deselect();
     finishChange(was, false);
 }
 
 void TEdit::moveCursor(int position, bool mark)
 {
     const Before was = beginChange();
-    control_->moveCursor(position, mark);
+    m_control->moveCursor(position, mark);
     finishChange(was, false, true, mark);
 }
 
@@ -225,7 +225,7 @@ void TEdit::moveCursor(int position, bool mark)
 void TEdit::insert(const QString &text)
 {
     const Before was = before();
-    const bool whole = control_->insert(text);
+    const bool whole = m_control->insert(text);
     finishChange(was, true);
     if (!whole)
         emit inputRejected();
@@ -234,14 +234,14 @@ void TEdit::insert(const QString &text)
 void TEdit::backspace()
 {
     const Before was = before();
-    control_->backspace();
+    m_control->backspace();
     finishChange(was, true);
 }
 
 void TEdit::del()
 {
     const Before was = before();
-    control_->del();
+    m_control->del();
     finishChange(was, true);
 }
 
@@ -250,7 +250,7 @@ void TEdit::undo()
     if (!isUndoAvailable())
         return;
     const Before was = beginChange();
-    control_->undo();
+    m_control->undo();
     // As `QWidgetLineControl::internalUndo` in qtbase 6.4: only the removal
     // of a selection that stood before counts as a change of it, so the
     // selection an undo brings back leaves the caret shown or hidden.
@@ -262,7 +262,7 @@ void TEdit::redo()
     if (!isRedoAvailable())
         return;
     const Before was = beginChange();
-    control_->redo();
+    m_control->redo();
     finishChange(was, true);
 }
 
@@ -289,7 +289,7 @@ void TEdit::pasteFrom(QClipboard::Mode mode)
     if (isReadOnly())
         return;
     const Before was = before();
-    const bool whole = control_->paste(QGuiApplication::clipboard()->text(mode));
+    const bool whole = m_control->paste(QGuiApplication::clipboard()->text(mode));
     finishChange(was, true);
     if (!whole)
         emit inputRejected();
@@ -299,34 +299,34 @@ void TEdit::pasteFrom(QClipboard::Mode mode)
 
 TEdit::Before TEdit::before() const
 {
-    return {control_->revision(), control_->cursor(), control_->anchor(), !control_->preedit().isEmpty()};
+    return {m_control->revision(), m_control->cursor(), m_control->anchor(), !m_control->preedit().isEmpty()};
 }
 
 // Before a change that commits the input method's preedit text: the commit,
 // which the input method may send as an event of its own, is told apart.
 TEdit::Before TEdit::beginChange()
 {
-    control_->commitPreedit();
+    m_control->commitPreedit();
     return before();
 }
 
 // Follows an edit of the text with its ink and tells assistive tools of it,
 // as `QWidgetLineControl::internalInsert` and `internalDelete` do in
 // qtbase 6.4.
-void TEdit::textReplaced(const TLineChange &change)
+void TEdit::textReplaced(const LineChange &change)
 {
     if (change.whole) {
-        inkHeight_->reset(change.inserted);
+        m_inkHeight->reset(change.inserted);
         notifyWholeText(change.removed);
         return;
     }
     if (!change.removed.isEmpty()) {
-        inkHeight_->remove(change.removed);
+        m_inkHeight->remove(change.removed);
         QAccessibleTextRemoveEvent event(this, change.position, change.removed);
         QAccessible::updateAccessibility(&event);
     }
     if (!change.inserted.isEmpty()) {
-        inkHeight_->add(change.inserted);
+        m_inkHeight->add(change.inserted);
         QAccessibleTextInsertEvent event(this, change.position, change.inserted);
         QAccessible::updateAccessibility(&event);
     }
@@ -336,18 +336,18 @@ void TEdit::textReplaced(const TLineChange &change)
 // `QWidgetLineControl::internalSetText` does in qtbase 6.4.
 void TEdit::notifyWholeText(const QString &old)
 {
-    const QString &text = control_->text();
+    const QString &text = m_control->text();
     if (old.isEmpty()) {
         QAccessibleTextInsertEvent event(this, 0, text);
-        event.setCursorPosition(control_->cursor());
+        event.setCursorPosition(m_control->cursor());
         QAccessible::updateAccessibility(&event);
     } else if (text.isEmpty()) {
         QAccessibleTextRemoveEvent event(this, 0, old);
-        event.setCursorPosition(control_->cursor());
+        event.setCursorPosition(m_control->cursor());
         QAccessible::updateAccessibility(&event);
     } else {
         QAccessibleTextUpdateEvent event(this, 0, old, text);
-        event.setCursorPosition(control_->cursor());
+        event.setCursorPosition(m_control->cursor());
         QAccessible::updateAccessibility(&event);
     }
 }
@@ -358,14 +358,14 @@ void TEdit::notifyWholeText(const QString &old)
 // `QWidgetLineControl::moveCursor` does.
 void TEdit::finishChange(const Before &before, bool edited, bool tellSelection, bool marked)
 {
-    if (before.preediting || !control_->preedit().isEmpty())
-        textHeight_ = -1;
-    if (before.revision != control_->revision()) {
-        direction_ = textDirection();
-        control_->layout().setDirection(direction_);
-        textHeight_ = -1;
+    if (before.preediting || !m_control->preedit().isEmpty())
+        m_textHeight = -1;
+    if (before.revision != m_control->revision()) {
+        m_direction = textDirection();
+        m_control->layout().setDirection(m_direction);
+        m_textHeight = -1;
         if (edited) {
-            edited_ = true;
+            m_edited = true;
             emit textEdited(text());
         }
         emit textChanged(text());
@@ -376,7 +376,7 @@ void TEdit::finishChange(const Before &before, bool edited, bool tellSelection, 
             (selectionWas != hasSelectedText() ||
                 (hasSelectedText() &&
                     (std::minmax(before.cursor, before.anchor) !=
-                        std::minmax(control_->cursor(), control_->anchor()))))))
+                        std::minmax(m_control->cursor(), m_control->anchor()))))))
         notifySelection();
     notifyCursor(before);
     update();
@@ -385,7 +385,7 @@ void TEdit::finishChange(const Before &before, bool edited, bool tellSelection, 
 
 void TEdit::notifySelection()
 {
-    if (control_->preedit().isEmpty()) {
+    if (m_control->preedit().isEmpty()) {
         QStyleOptionFrame option;
         initStyleOption(&option);
         setCaretVisible(
@@ -393,13 +393,13 @@ void TEdit::notifySelection()
     }
     emit selectionChanged();
     QAccessibleTextSelectionEvent event(this, selectionStart(), selectionEnd());
-    event.setCursorPosition(control_->cursor());
+    event.setCursorPosition(m_control->cursor());
     QAccessible::updateAccessibility(&event);
 }
 
 void TEdit::notifyCursor(const Before &before)
 {
-    const int cursor = control_->cursor();
+    const int cursor = m_control->cursor();
     if (cursor == before.cursor)
         return;
     emit cursorPositionChanged(before.cursor, cursor);
@@ -419,7 +419,7 @@ void TEdit::inputMethodEvent(QInputMethodEvent *event)
         return;
     }
     const Before was = before();
-    const bool whole = control_->processInputMethodEvent(*event);
+    const bool whole = m_control->processInputMethodEvent(*event);
     finishChange(was, true);
     if (!whole)
         emit inputRejected();
@@ -434,15 +434,15 @@ QVariant TEdit::inputMethodQuery(Qt::InputMethodQuery query) const
     case Qt::ImFont:
         return font();
     case Qt::ImCursorPosition:
-        return control_->cursor();
+        return m_control->cursor();
     case Qt::ImSurroundingText:
-        return control_->text();
+        return m_control->text();
     case Qt::ImCurrentSelection:
         return selectedText();
     case Qt::ImMaximumTextLength:
         return maxLength();
     case Qt::ImAnchorPosition:
-        return control_->anchor();
+        return m_control->anchor();
     default:
         return QWidget::inputMethodQuery(query);
     }
@@ -462,7 +462,7 @@ bool TEdit::event(QEvent *event)
         restartBlinking();
         break;
     case QEvent::ContextMenu:
-        if (!control_->preedit().isEmpty())
+        if (!m_control->preedit().isEmpty())
             return true;
         break;
     case QEvent::WindowActivate:
@@ -479,7 +479,7 @@ bool TEdit::event(QEvent *event)
     case QEvent::Show:
         if (hasFocus()) {
             restartBlinking();
-            if (!hasSelectedText() && control_->preedit().isEmpty())
+            if (!hasSelectedText() && m_control->preedit().isEmpty())
                 setCaretVisible(true);
         }
         break;
@@ -550,39 +550,39 @@ bool TEdit::perform(LineKeyBindings::Action action, const QKeyEvent *event)
 bool TEdit::performMove(LineKeyBindings::Action action)
 {
     using Action = LineKeyBindings::Action;
-    const bool leftToRight = direction_ == Qt::LeftToRight;
+    const bool leftToRight = m_direction == Qt::LeftToRight;
     const Before was = beginChange();
     switch (action) {
     case Action::SelectAll:
-        control_->selectAll();
+        m_control->selectAll();
         break;
     case Action::Copy:
         copy();
         return true;
     case Action::MoveToStart:
     case Action::SelectToStart:
-        control_->moveCursor(0, action == Action::SelectToStart);
+        m_control->moveCursor(0, action == Action::SelectToStart);
         break;
     case Action::MoveToEnd:
     case Action::SelectToEnd:
-        control_->moveCursor(int(control_->text().size()), action == Action::SelectToEnd);
+        m_control->moveCursor(int(m_control->text().size()), action == Action::SelectToEnd);
         break;
     case Action::MoveToNextChar:
     case Action::MoveToPreviousChar:
         if (hasSelectedText() && !LineKeyBindings::arrowsMoveFromCaret())
-            control_->collapseSelection(action == Action::MoveToNextChar);
+            m_control->collapseSelection(action == Action::MoveToNextChar);
         else
-            control_->moveCharacter((action == Action::MoveToNextChar) == leftToRight, false);
+            m_control->moveCharacter((action == Action::MoveToNextChar) == leftToRight, false);
         break;
     case Action::SelectNextChar:
     case Action::SelectPreviousChar:
-        control_->moveCharacter((action == Action::SelectNextChar) == leftToRight, true);
+        m_control->moveCharacter((action == Action::SelectNextChar) == leftToRight, true);
         break;
     case Action::MoveToNextWord:
     case Action::MoveToPreviousWord:
     case Action::SelectNextWord:
     case Action::SelectPreviousWord:
-        control_->moveWord((action == Action::MoveToNextWord || action == Action::SelectNextWord) == leftToRight,
+        m_control->moveWord((action == Action::MoveToNextWord || action == Action::SelectNextWord) == leftToRight,
             action == Action::SelectNextWord || action == Action::SelectPreviousWord);
         break;
     default:
@@ -622,18 +622,18 @@ bool TEdit::performEdit(LineKeyBindings::Action action, const QKeyEvent *event)
     case Action::DeleteEndOfLine:
     case Action::DeleteCompleteLine:
         if (action == Action::DeleteEndOfLine)
-            control_->setSelection(control_->cursor(), int(control_->text().size()) - control_->cursor());
+            m_control->setSelection(m_control->cursor(), int(m_control->text().size()) - m_control->cursor());
         else
-            control_->setSelection(0, int(control_->text().size()));
+            m_control->setSelection(0, int(m_control->text().size()));
         copy();
-        control_->del();
+        m_control->del();
         break;
     case Action::DeleteEndOfWord:
     case Action::DeleteStartOfWord:
-        control_->deleteWord(action == Action::DeleteEndOfWord);
+        m_control->deleteWord(action == Action::DeleteEndOfWord);
         break;
     case Action::DeleteWordBackward:
-        control_->deleteWordBackwardKey();
+        m_control->deleteWordBackwardKey();
         break;
     default:
         return false;
@@ -666,15 +666,15 @@ bool TEdit::isAcceptableInput(const QKeyEvent *event) const
 // double click selects all; Shift extends the selection.
 void TEdit::mousePressEvent(QMouseEvent *event)
 {
-    pressedAt_ = event->position().toPoint();
+    m_pressedAt = event->position().toPoint();
     if (event->button() == Qt::RightButton)
         return;
-    if (tripleClickTimer_.isActive() &&
-        (pressedAt_ - tripleClickAt_).manhattanLength() < QApplication::startDragDistance()) {
+    if (m_tripleClickTimer.isActive() &&
+        (m_pressedAt - m_tripleClickAt).manhattanLength() < QApplication::startDragDistance()) {
         selectAll();
         return;
     }
-    moveCursor(xToPosition(pressedAt_.x()), event->modifiers() & Qt::ShiftModifier);
+    moveCursor(xToPosition(m_pressedAt.x()), event->modifiers() & Qt::ShiftModifier);
 }
 
 // As `QLineEdit::mouseMoveEvent` in qtbase 6.4, with its quick selection of
@@ -686,10 +686,10 @@ void TEdit::mouseMoveEvent(QMouseEvent *event)
     const QPoint at = event->position().toPoint();
     const int threshold = QGuiApplication::styleHints()->mouseQuickSelectionThreshold();
     const bool toEnd = layoutDirection() == Qt::LeftToRight;
-    const int end = int(control_->text().size());
-    if (threshold > 0 && at.y() > pressedAt_.y() + threshold)
+    const int end = int(m_control->text().size());
+    if (threshold > 0 && at.y() > m_pressedAt.y() + threshold)
         moveCursor(toEnd ? end : 0, true);
-    else if (threshold > 0 && at.y() + threshold < pressedAt_.y())
+    else if (threshold > 0 && at.y() + threshold < m_pressedAt.y())
         moveCursor(toEnd ? 0 : end, true);
     else
         moveCursor(xToPosition(at.x()), true);
@@ -717,10 +717,10 @@ void TEdit::mouseDoubleClickEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton)
         return;
     const Before was = beginChange();
-    control_->selectWordAt(xToPosition(event->position().toPoint().x()));
+    m_control->selectWordAt(xToPosition(event->position().toPoint().x()));
     finishChange(was, false);
-    tripleClickTimer_.start(QApplication::doubleClickInterval(), this);
-    tripleClickAt_ = event->position().toPoint();
+    m_tripleClickTimer.start(QApplication::doubleClickInterval(), this);
+    m_tripleClickAt = event->position().toPoint();
 }
 
 // ---- menu and drops
@@ -750,15 +750,15 @@ QMenu *TEdit::createStandardContextMenu()
         connect(addMenuAction(menu, QLineEdit::tr("Delete"), "edit-delete", hasSelectedText()), &QAction::triggered,
             this, [this] {
                 const Before was = before();
-                control_->deleteSelectionApart();
+                m_control->deleteSelectionApart();
                 finishChange(was, true);
             });
     }
     if (!menu->isEmpty())
         menu->addSeparator();
-    const bool allSelected = selectionStart() == 0 && selectionLength() == control_->text().size();
+    const bool allSelected = selectionStart() == 0 && selectionLength() == m_control->text().size();
     connect(addMenuAction(menu, withShortcut(QLineEdit::tr("Select All"), Key::SelectAll), "edit-select-all",
-                !control_->text().isEmpty() && !allSelected),
+                !m_control->text().isEmpty() && !allSelected),
         &QAction::triggered, this, &TEdit::selectAll);
     return menu;
 }
@@ -780,14 +780,14 @@ void TEdit::dragMoveEvent(QDragMoveEvent *event)
         return;
     event->acceptProposedAction();
     moveCursor(xToPosition(event->position().toPoint().x()), false);
-    caretVisible_ = true;
+    m_caretVisible = true;
     update();
 }
 
 void TEdit::dragLeaveEvent(QDragLeaveEvent *)
 {
-    if (caretVisible_) {
-        caretVisible_ = false;
+    if (m_caretVisible) {
+        m_caretVisible = false;
         update();
     }
 }
@@ -802,7 +802,7 @@ void TEdit::dropEvent(QDropEvent *event)
         return;
     }
     moveCursor(xToPosition(event->position().toPoint().x()), false);
-    caretVisible_ = false;
+    m_caretVisible = false;
     event->acceptProposedAction();
     insert(dropped);
 }
@@ -820,7 +820,7 @@ void TEdit::focusInEvent(QFocusEvent *event)
     restartBlinking();
     QStyleOptionFrame option;
     initStyleOption(&option);
-    if ((!hasSelectedText() && control_->preedit().isEmpty()) ||
+    if ((!hasSelectedText() && m_control->preedit().isEmpty()) ||
         style()->styleHint(QStyle::SH_BlinkCursorWhenTextSelected, &option, this))
         setCaretVisible(true);
     update();
@@ -835,10 +835,10 @@ void TEdit::focusOutEvent(QFocusEvent *event)
         deselect();
     setCaretVisible(false);
     stopBlinking();
-    control_->layout().keepOnlyLastDrawn();
+    m_control->layout().keepOnlyLastDrawn();
     const QWidget *popup = QApplication::activePopupWidget();
-    if ((reason != Qt::PopupFocusReason || !(popup && popup->parentWidget() == this)) && edited_) {
-        edited_ = false;
+    if ((reason != Qt::PopupFocusReason || !(popup && popup->parentWidget() == this)) && m_edited) {
+        m_edited = false;
         emit editingFinished();
     }
     QWidget::focusOutEvent(event);
@@ -846,9 +846,9 @@ void TEdit::focusOutEvent(QFocusEvent *event)
 
 void TEdit::setCaretVisible(bool visible)
 {
-    if (caretVisible_ == visible)
+    if (m_caretVisible == visible)
         return;
-    caretVisible_ = visible;
+    m_caretVisible = visible;
     update(cursorRect());
 }
 
@@ -856,28 +856,28 @@ void TEdit::setCaretVisible(bool visible)
 // `QWidgetLineControl::resetCursorBlinkTimer` does in qtbase 6.4.
 void TEdit::restartBlinking()
 {
-    blinkTimer_.stop();
+    m_blinkTimer.stop();
     const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
     if (hasFocus() && !isReadOnly() && flashTime >= 2)
-        blinkTimer_.start(flashTime / 2, this);
-    caretOn_ = true;
+        m_blinkTimer.start(flashTime / 2, this);
+    m_caretOn = true;
     update(cursorRect());
 }
 
 void TEdit::stopBlinking()
 {
-    blinkTimer_.stop();
-    caretOn_ = true;
+    m_blinkTimer.stop();
+    m_caretOn = true;
     update(cursorRect());
 }
 
 void TEdit::timerEvent(QTimerEvent *event)
 {
-    if (event->timerId() == blinkTimer_.timerId()) {
-        caretOn_ = !caretOn_;
+    if (event->timerId() == m_blinkTimer.timerId()) {
+        m_caretOn = !m_caretOn;
         update(cursorRect());
-    } else if (event->timerId() == tripleClickTimer_.timerId()) {
-        tripleClickTimer_.stop();
+    } else if (event->timerId() == m_tripleClickTimer.timerId()) {
+        m_tripleClickTimer.stop();
     }
     QWidget::timerEvent(event);
 }
@@ -887,8 +887,8 @@ void TEdit::changeEvent(QEvent *event)
 {
     switch (event->type()) {
     case QEvent::FontChange:
-        control_->layout().setFont(font());
-        textHeight_ = -1;
+        m_control->layout().setFont(font());
+        m_textHeight = -1;
         break;
     case QEvent::ActivationChange:
         if (!palette().isEqual(QPalette::Active, QPalette::Inactive))
@@ -946,7 +946,7 @@ QSize TEdit::minimumSizeHint() const
 // application's for an empty text.
 Qt::LayoutDirection TEdit::textDirection() const
 {
-    const Qt::LayoutDirection direction = control_->layoutDirection();
+    const Qt::LayoutDirection direction = m_control->layoutDirection();
     return direction == Qt::LayoutDirectionAuto ? QGuiApplication::layoutDirection() : direction;
 }
 
@@ -956,10 +956,10 @@ Qt::LayoutDirection TEdit::textDirection() const
 // qtbase 6.4.
 void TEdit::setTextDirection(Qt::LayoutDirection direction)
 {
-    control_->setLayoutDirection(direction);
-    direction_ = textDirection();
-    control_->layout().setDirection(direction_);
-    control_->layout().setChosenDirection(direction);
+    m_control->setLayoutDirection(direction);
+    m_direction = textDirection();
+    m_control->layout().setDirection(m_direction);
+    m_control->layout().setChosenDirection(direction);
     update();
 }
 
@@ -974,15 +974,15 @@ QRect TEdit::contentsArea() const
 QRect TEdit::lineArea(const QRect &contents) const
 {
     const int height = textHeight();
-    const Qt::Alignment alignment = QStyle::visualAlignment(direction_, alignment_);
+    const Qt::Alignment alignment = QStyle::visualAlignment(m_direction, m_alignment);
     return QRect(contents.x() + horizontalMargin, verticalScroll(contents, height, alignment),
         contents.width() - 2 * horizontalMargin, height);
 }
 
 // Where the text's start is drawn along the edit.
-qreal TEdit::textLeft() const { return contentsArea().x() + horizontalMargin - hscroll_; }
+qreal TEdit::textLeft() const { return contentsArea().x() + horizontalMargin - m_hscroll; }
 
-int TEdit::xToPosition(int x) const { return control_->layout().xToCursor(x - textLeft()); }
+int TEdit::xToPosition(int x) const { return m_control->layout().xToCursor(x - textLeft()); }
 
 // As `QLineEdit::cursorRect` in qtbase 6.4.
 QRect TEdit::cursorRect() const
@@ -990,14 +990,14 @@ QRect TEdit::cursorRect() const
     const QRect line = lineArea(contentsArea());
     const int cursorWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this);
     const int x = int(std::round(
-        control_->layout().cursorToX(control_->cursor(), std::max(0, control_->preeditCursor())) + textLeft()));
-    return QRect(x - 5, line.y(), cursorWidth + 9, control_->layout().height() + 1);
+        m_control->layout().cursorToX(m_control->cursor(), std::max(0, m_control->preeditCursor())) + textLeft()));
+    return QRect(x - 5, line.y(), cursorWidth + 9, m_control->layout().height() + 1);
 }
 
 bool TEdit::shouldShowPlaceholder() const
 {
-    return control_->text().isEmpty() && control_->preedit().isEmpty() &&
-        !((alignment_ & Qt::AlignHCenter) && hasFocus());
+    return m_control->text().isEmpty() && m_control->preedit().isEmpty() &&
+        !((m_alignment & Qt::AlignHCenter) && hasFocus());
 }
 
 // The height the line's text is centred in: the font's line height, or
@@ -1007,30 +1007,30 @@ int TEdit::textHeight() const
 {
     const QFontMetrics metrics = fontMetrics();
     if (shouldShowPlaceholder())
-        return std::max(metrics.boundingRect(placeholder_).height(), metrics.height());
-    if (textHeight_ < 0)
-        textHeight_ = inkHeight_->height(metrics, control_->text(), control_->preedit());
-    return textHeight_;
+        return std::max(metrics.boundingRect(m_placeholder).height(), metrics.height());
+    if (m_textHeight < 0)
+        m_textHeight = m_inkHeight->height(metrics, m_control->text(), m_control->preedit());
+    return m_textHeight;
 }
 
 // As `QLineEdit::paintEvent` draws its placeholder in qtbase 6.4: elided.
 void TEdit::drawPlaceholder(QPainter &painter, const QRect &line) const
 {
-    if (placeholder_.isEmpty())
+    if (m_placeholder.isEmpty())
         return;
-    const Qt::LayoutDirection direction = placeholder_.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    const Qt::LayoutDirection direction = m_placeholder.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
     painter.save();
     painter.setPen(palette().placeholderText().color());
     painter.setLayoutDirection(direction);
-    painter.drawText(line, QStyle::visualAlignment(direction, alignment_),
-        fontMetrics().elidedText(placeholder_, Qt::ElideRight, line.width()));
+    painter.drawText(line, QStyle::visualAlignment(direction, m_alignment),
+        fontMetrics().elidedText(m_placeholder, Qt::ElideRight, line.width()));
     painter.restore();
 }
 
 void TEdit::scrollToCaret(int lineWidth, Qt::Alignment alignment)
 {
-    hscroll_ = horizontalScroll(hscroll_, std::round(control_->layout().cursorToX(control_->cursor())),
-        std::round(control_->layout().naturalWidth()) + 1, lineWidth, alignment);
+    m_hscroll = horizontalScroll(m_hscroll, std::round(m_control->layout().cursorToX(m_control->cursor())),
+        std::round(m_control->layout().naturalWidth()) + 1, lineWidth, alignment);
 }
 
 // Paints as `QLineEdit::paintEvent` does in qtbase 6.4, drawing only the
@@ -1047,9 +1047,9 @@ void TEdit::paintEvent(QPaintEvent *)
     const QRect line = lineArea(contents);
     if (shouldShowPlaceholder())
         drawPlaceholder(painter, line);
-    scrollToCaret(line.width(), QStyle::visualAlignment(direction_, alignment_));
+    scrollToCaret(line.width(), QStyle::visualAlignment(m_direction, m_alignment));
     const QPointF topLeft =
-        QPointF(line.topLeft()) - QPointF(hscroll_, control_->layout().ascent() - fontMetrics().ascent());
+        QPointF(line.topLeft()) - QPointF(m_hscroll, m_control->layout().ascent() - fontMetrics().ascent());
 
     painter.setPen(palette().text().color());
     QList<QTextLayout::FormatRange> selections;
@@ -1061,9 +1061,9 @@ void TEdit::paintEvent(QPaintEvent *)
         selection.format.setForeground(palette().brush(QPalette::HighlightedText));
         selections.append(selection);
     }
-    control_->layout().draw(painter, topLeft, contents, selections);
-    if (caretVisible_ && caretOn_ && !isReadOnly() && !control_->hidesCaret()) {
+    m_control->layout().draw(painter, topLeft, contents, selections);
+    if (m_caretVisible && m_caretOn && !isReadOnly() && !m_control->hidesCaret()) {
         const int width = style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this);
-        control_->layout().drawCursor(painter, topLeft, control_->cursor(), control_->preeditCursor(), width);
+        m_control->layout().drawCursor(painter, topLeft, m_control->cursor(), m_control->preeditCursor(), width);
     }
 }

@@ -9,8 +9,8 @@
 class InkHeight;
 class QMenu;
 class QStyleOptionFrame;
-class TLineControl;
-struct TLineChange;
+class LineControl;
+struct LineChange;
 
 namespace LineKeyBindings {
 enum class Action : int;
@@ -24,7 +24,7 @@ enum class Action : int;
 // cost per character. Assistive tools read its text at every offset.
 //
 // As `QLineEdit` stands on `QWidgetLineControl`, the edit stands on a line
-// control (TLineControl) that holds the text and makes every edit; the edit
+// control (LineControl) that holds the text and makes every edit; the edit
 // turns events into its calls, tells of the changes, scrolls and paints.
 class TEdit : public QWidget {
     Q_OBJECT
@@ -45,9 +45,9 @@ public:
     void setMaxLength(int length);
     bool isReadOnly() const;
     void setReadOnly(bool readOnly);
-    QString placeholderText() const { return placeholder_; }
+    QString placeholderText() const { return m_placeholder; }
     void setPlaceholderText(const QString &text);
-    Qt::Alignment alignment() const { return alignment_; }
+    Qt::Alignment alignment() const { return m_alignment; }
     void setAlignment(Qt::Alignment alignment);
     bool isModified() const;
     void setModified(bool modified);
@@ -129,7 +129,7 @@ private:
     void finishChange(const Before &before, bool edited, bool tellSelection = true, bool marked = false);
     void notifyCursor(const Before &before);
     void notifySelection();
-    void textReplaced(const TLineChange &change);
+    void textReplaced(const LineChange &change);
     void notifyWholeText(const QString &old);
 
     bool overridesShortcut(const QKeyEvent *event) const;
@@ -156,24 +156,24 @@ private:
     void restartBlinking();
     void stopBlinking();
 
-    std::unique_ptr<TLineControl> control_;
-    bool edited_ = false;
-    QString placeholder_;
-    Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignVCenter;
-    Qt::LayoutDirection direction_ = Qt::LeftToRight;
+    std::unique_ptr<LineControl> m_control;
+    bool m_edited = false;
+    QString m_placeholder;
+    Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    Qt::LayoutDirection m_direction = Qt::LeftToRight;
 
     // How far the text is scrolled left, in whole pixels.
-    qreal hscroll_ = 0;
+    qreal m_hscroll = 0;
     // The height the text line is centred in, known until the text changes.
-    std::unique_ptr<InkHeight> inkHeight_;
-    mutable int textHeight_ = -1;
+    std::unique_ptr<InkHeight> m_inkHeight;
+    mutable int m_textHeight = -1;
 
     // The caret shows while the edit has the focus (or a drag hovers) and
     // blinks while it does; as in Qt's line edit, its blink starts off until
     // the edit first has the focus.
-    bool caretVisible_ = false;
-    bool caretOn_ = false;
-    QBasicTimer blinkTimer_;
-    QBasicTimer tripleClickTimer_;
-    QPoint tripleClickAt_, pressedAt_;
+    bool m_caretVisible = false;
+    bool m_caretOn = false;
+    QBasicTimer m_blinkTimer;
+    QBasicTimer m_tripleClickTimer;
+    QPoint m_tripleClickAt, m_pressedAt;
 };

@@ -1,7 +1,7 @@
 #include "accessiblefactory.h"
 
-#include "tedit.h"
 #include "fieldaccessible.h"
+#include "tedit.h"
 #include "tpagecontrol.h"
 
 #include <QAccessibleWidget>
@@ -14,7 +14,7 @@ QAccessibleInterface *create(const QString &className, QObject *object)
         return nullptr;
     auto *widget = static_cast<QWidget *>(object);
     if (className == QLatin1String("TEdit"))
-        return new TEditAccessible(static_cast<TEdit *>(widget));
+        return new FieldAccessible(static_cast<TEdit *>(widget));
     // Screen readers meet a picture by its accessible name.
     if (className == QLatin1String("TImage"))
         return new QAccessibleWidget(widget, QAccessible::Graphic);

@@ -85,7 +85,7 @@ bool isAnyEmoji(Kind kind)
 class SequenceReader {
 public:
     explicit SequenceReader(const std::vector<Kind> &kinds)
-        : kinds_(kinds)
+        : m_kinds(kinds)
     {
     }
 
@@ -102,7 +102,7 @@ public:
     }
 
 private:
-    Kind at(int p) const { return p < int(kinds_.size()) ? kinds_[size_t(p)] : Kind::Other; }
+    Kind at(int p) const { return p < int(m_kinds.size()) ? m_kinds[size_t(p)] : Kind::Other; }
 
     int longestSequence(int p) const
     {
@@ -153,7 +153,7 @@ private:
             after(element + 2);
     }
 
-    const std::vector<Kind> &kinds_;
+    const std::vector<Kind> &m_kinds;
 };
 
 // Whether a UTF-16 unit may belong to an emoji sequence: every sequence

@@ -22,14 +22,14 @@ int certainStart(const QString &text, int from)
 } // namespace
 
 Graphemes::Graphemes(const QString &text, int from, int to)
-    : start_(certainStart(text, from))
-    , finder_(
-          QTextBoundaryFinder::Grapheme, text.constData() + start_, std::min<qsizetype>(text.size(), to + 2) - start_)
+    : m_start(certainStart(text, from))
+    , m_finder(
+          QTextBoundaryFinder::Grapheme, text.constData() + m_start, std::min<qsizetype>(text.size(), to + 2) - m_start)
 {
 }
 
 bool Graphemes::isBoundary(int position)
 {
-    finder_.setPosition(position - start_);
-    return finder_.isAtBoundary();
+    m_finder.setPosition(position - m_start);
+    return m_finder.isAtBoundary();
 }

@@ -16,6 +16,6 @@ public:
     bool isBoundary(int position);
 
 private:
-    int start_;
-    QTextBoundaryFinder finder_;
+    int m_start;
+    QTextBoundaryFinder m_finder;
 };

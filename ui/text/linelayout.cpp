@@ -170,7 +170,7 @@ int nearestLeftToRight(const QTextLayout &layout, qreal x, int answer, QTextLine
 } // namespace
 
 LineLayout::LineLayout(const QString &text)
-    : text_(text)
+    : m_text(text)
 {
     reset();
 }
@@ -179,45 +179,45 @@ LineLayout::~LineLayout() = default;
 
 void LineLayout::setFont(const QFont &font)
 {
-    font_ = font;
-    separable_.clear();
+    m_font = font;
+    m_separable.clear();
     // Qt's default tab stops, scaled as it scales them for the font.
-    QTextLayout tab(QStringLiteral("\t"), font_);
+    QTextLayout tab(QStringLiteral("\t"), m_font);
     tab.beginLayout();
     tab.createLine();
     tab.endLayout();
-    tabDistance_ = std::max<qreal>(1, tab.lineAt(0).horizontalAdvance());
+    m_tabDistance = std::max<qreal>(1, tab.lineAt(0).horizontalAdvance());
     reset();
 }
 
 void LineLayout::setDirection(Qt::LayoutDirection direction)
 {
-    if (direction == direction_)
+    if (direction == m_direction)
         return;
-    direction_ = direction;
+    m_direction = direction;
     // A text long enough to be cut is cut and ordered anew, even where it
     // lies in one piece yet: whether it is a line of both directions turns
     // with the direction.
-    if (int(text_.size()) > singleLayoutLength)
+    if (int(m_text.size()) > singleLayoutLength)
         reset();
 }
 
 void LineLayout::setChosenDirection(Qt::LayoutDirection direction)
 {
-    if (direction == chosenDirection_)
+    if (direction == m_chosenDirection)
         return;
-    chosenDirection_ = direction;
-    if (pieces_.size() == 1)
+    m_chosenDirection = direction;
+    if (m_pieces.size() == 1)
         reset();
 }
 
 void LineLayout::setPreedit(int position, const QString &text, const QList<QTextLayout::FormatRange> &formats)
 {
-    const int before = preedit_.isEmpty() ? -1 : pieceAt(preeditPosition_);
-    preeditPosition_ = text.isEmpty() ? -1 : position;
-    preedit_ = text;
-    preeditFormats_ = formats;
-    const int after = preedit_.isEmpty() ? -1 : pieceAt(preeditPosition_);
+    const int before = m_preedit.isEmpty() ? -1 : pieceAt(m_preeditPosition);
+    m_preeditPosition = text.isEmpty() ? -1 : position;
+    m_preedit = text;
+    m_preeditFormats = formats;
+    const int after = m_preedit.isEmpty() ? -1 : pieceAt(m_preeditPosition);
     for (const int index : {before, after})
         if (index >= 0)
             measure(index, pieceStart(index));
@@ -226,22 +226,22 @@ void LineLayout::setPreedit(int position, const QString &text, const QList<QText
 
 void LineLayout::reset()
 {
-    pieces_.clear();
-    const int size = int(text_.size());
-    bidi_ = size > singleLayoutLength && (isRightToLeft() || BidiRuns::countDirectional(text_) > 0);
+    m_pieces.clear();
+    const int size = int(m_text.size());
+    m_bidi = size > singleLayoutLength && (isRightToLeft() || BidiRuns::countDirectional(m_text) > 0);
     if (size <= singleLayoutLength)
-        pieces_.push_back({size});
-    else if (!bidi_)
-        splitAsQtShapes(0, size, 0, pieces_);
+        m_pieces.push_back({size});
+    else if (!m_bidi)
+        splitAsQtShapes(0, size, 0, m_pieces);
     else
-        splitOrdered(0, size, pieces_);
+        splitOrdered(0, size, m_pieces);
     forgetShaped();
     // The first piece is measured last, so that the line's two ends, where
     // Home and End take the caret, are among the pieces kept shaped.
-    int start = pieces_[0].length;
-    for (int index = 1; index < int(pieces_.size()); ++index) {
+    int start = m_pieces[0].length;
+    for (int index = 1; index < int(m_pieces.size()); ++index) {
         measure(index, start);
-        start += pieces_[index].length;
+        start += m_pieces[index].length;
     }
     measure(0, 0);
     placeTabs();
@@ -249,7 +249,7 @@ void LineLayout::reset()
 
 void LineLayout::changed(int position, int removed, int inserted)
 {
-    const int size = int(text_.size());
+    const int size = int(m_text.size());
     const int oldSize = size - inserted + removed;
     if (size <= singleLayoutLength || oldSize <= singleLayoutLength) {
         reset();
@@ -260,56 +260,56 @@ void LineLayout::changed(int position, int removed, int inserted)
     // at a piece's start, so that typing at a cut lengthens the piece before;
     // but a cut where Qt still cuts its run of 4 Ki characters stays.
     int first = pieceAt(position);
-    if (first > 0 && starts_[first] == position && !pieces_[first].atChunk)
+    if (first > 0 && m_starts[first] == position && !m_pieces[first].atChunk)
         --first;
     int last = pieceAt(std::max(position, position + removed - 1));
-    int regionEnd = starts_[last] + pieces_[last].length - removed + inserted;
-    while (regionEnd - starts_[first] < shortestPiece && last + 1 < int(pieces_.size()))
-        regionEnd += pieces_[++last].length;
-    while (regionEnd - starts_[first] < shortestPiece && first > 0 && !pieces_[first].atChunk)
+    int regionEnd = m_starts[last] + m_pieces[last].length - removed + inserted;
+    while (regionEnd - m_starts[first] < shortestPiece && last + 1 < int(m_pieces.size()))
+        regionEnd += m_pieces[++last].length;
+    while (regionEnd - m_starts[first] < shortestPiece && first > 0 && !m_pieces[first].atChunk)
         --first;
-    const bool firstAtChunk = pieces_[first].atChunk;
+    const bool firstAtChunk = m_pieces[first].atChunk;
     // Qt's cuts after the change move with its length; the pieces' do not.
-    for (size_t index = first + 1; index < pieces_.size(); ++index)
-        pieces_[index].atChunk = false;
+    for (size_t index = first + 1; index < m_pieces.size(); ++index)
+        m_pieces[index].atChunk = false;
     // An edit may join the characters either side of the next cut, as a
     // second regional indicator makes a flag of the one after it.
-    while (last + 1 < int(pieces_.size()) && !Graphemes(text_, regionEnd, regionEnd).isBoundary(regionEnd))
-        regionEnd += pieces_[++last].length;
+    while (last + 1 < int(m_pieces.size()) && !Graphemes(m_text, regionEnd, regionEnd).isBoundary(regionEnd))
+        regionEnd += m_pieces[++last].length;
     // In a line of both directions, the pieces either side keep their order
     // where the change neither adds nor takes a direction control, and the
     // cuts around it stay between letters of the line's direction.
     std::vector<Piece> region;
-    if (bidi_ && pieces_[first].ordered) {
+    if (m_bidi && m_pieces[first].ordered) {
         if (!splitWithinRun(first, last, regionEnd, region)) {
             reset();
             return;
         }
-    } else if (bidi_) {
-        while (first > 0 && !isStrongAround(starts_[first]))
+    } else if (m_bidi) {
+        while (first > 0 && !isStrongAround(m_starts[first]))
             --first;
-        while (last + 1 < int(pieces_.size()) && !isStrongAround(regionEnd))
-            regionEnd += pieces_[++last].length;
+        while (last + 1 < int(m_pieces.size()) && !isStrongAround(regionEnd))
+            regionEnd += m_pieces[++last].length;
         const auto unordered = [](const Piece &piece) { return piece.ordered || piece.controls > 0; };
-        if (std::any_of(pieces_.begin() + first, pieces_.begin() + last + 1, unordered) ||
-            BidiRuns::countControls(QStringView(text_).mid(starts_[first], regionEnd - starts_[first])) > 0) {
+        if (std::any_of(m_pieces.begin() + first, m_pieces.begin() + last + 1, unordered) ||
+            BidiRuns::countControls(QStringView(m_text).mid(m_starts[first], regionEnd - m_starts[first])) > 0) {
             reset();
             return;
         }
-        splitOrdered(starts_[first], regionEnd, region);
+        splitOrdered(m_starts[first], regionEnd, region);
     } else {
-        split(starts_[first], regionEnd, region);
+        split(m_starts[first], regionEnd, region);
     }
-    pieces_.erase(pieces_.begin() + first, pieces_.begin() + last + 1);
+    m_pieces.erase(m_pieces.begin() + first, m_pieces.begin() + last + 1);
     region.front().atChunk = firstAtChunk;
-    pieces_.insert(pieces_.begin() + first, region.begin(), region.end());
+    m_pieces.insert(m_pieces.begin() + first, region.begin(), region.end());
     keepShapedOutside(first, last, int(region.size()) - (last - first + 1));
-    int start = starts_[first];
+    int start = m_starts[first];
     for (int index = first; index < first + int(region.size()); ++index) {
         measure(index, start);
-        start += pieces_[index].length;
+        start += m_pieces[index].length;
     }
-    if (std::any_of(pieces_.begin() + first, pieces_.begin() + first + int(region.size()),
+    if (std::any_of(m_pieces.begin() + first, m_pieces.begin() + first + int(region.size()),
             [](const Piece &piece) { return piece.directional; })) {
         reset();
         return;
@@ -322,10 +322,10 @@ void LineLayout::changed(int position, int removed, int inserted)
 // pieces draw as the whole line would.
 int LineLayout::cutBetween(int from, int to) const
 {
-    Graphemes graphemes(text_, from, to);
+    Graphemes graphemes(m_text, from, to);
     for (int position = to; position > from; --position)
-        if (startsCluster(text_, position, graphemes) && !joins(text_, position) &&
-            isSeparable(text_.at(position - 1), text_.at(position)))
+        if (startsCluster(m_text, position, graphemes) && !joins(m_text, position) &&
+            isSeparable(m_text.at(position - 1), m_text.at(position)))
             return position;
     for (int position = to; position > from; --position)
         if (graphemes.isBoundary(position))
@@ -338,14 +338,14 @@ int LineLayout::cutBetween(int from, int to) const
 bool LineLayout::isSeparable(QChar before, QChar after) const
 {
     const quint32 pair = (quint32(before.unicode()) << 16) | after.unicode();
-    const auto known = separable_.constFind(pair);
-    if (known != separable_.constEnd())
+    const auto known = m_separable.constFind(pair);
+    if (known != m_separable.constEnd())
         return *known;
-    const auto first = glyphsOf(QString(before), font_), second = glyphsOf(QString(after), font_);
-    const auto both = glyphsOf(QString(before) + after, font_);
+    const auto first = glyphsOf(QString(before), m_font), second = glyphsOf(QString(after), m_font);
+    const auto both = glyphsOf(QString(before) + after, m_font);
     bool same = first.size() == 1 && second.size() == 1 && both.size() == 2 && both[0].first == first[0].first &&
-        both[1].first == second[0].first && both[1].second == QFontMetricsF(font_).horizontalAdvance(before);
-    separable_.insert(pair, same);
+        both[1].first == second[0].first && both[1].second == QFontMetricsF(m_font).horizontalAdvance(before);
+    m_separable.insert(pair, same);
     return same;
 }
 
@@ -354,7 +354,7 @@ bool LineLayout::isSeparable(QChar before, QChar after) const
 // that character instead.
 void LineLayout::splitAsQtShapes(int from, int to, int level, std::vector<Piece> &pieces) const
 {
-    std::vector<ShapingRuns::Start> runEnds = ShapingRuns::of(text_, from, to);
+    std::vector<ShapingRuns::Start> runEnds = ShapingRuns::of(m_text, from, to);
     runEnds.push_back({to, false});
     int start = from, cut = from;
     bool startsAtChunk = false, cutAtChunk = false;
@@ -370,7 +370,7 @@ void LineLayout::splitAsQtShapes(int from, int to, int level, std::vector<Piece>
             start = cut;
             startsAtChunk = cutAtChunk;
         }
-        if (!runEnd.byLength || Graphemes(text_, end, end).isBoundary(end)) {
+        if (!runEnd.byLength || Graphemes(m_text, end, end).isBoundary(end)) {
             cut = end;
             cutAtChunk = runEnd.byLength;
         }
@@ -388,7 +388,7 @@ void LineLayout::splitAsQtShapes(int from, int to, int level, std::vector<Piece>
 // the algorithm finds, each laid out in pieces in its own direction.
 void LineLayout::splitOrdered(int from, int to, std::vector<Piece> &pieces) const
 {
-    const QString shown = displayed(QStringView(text_).mid(from, to - from));
+    const QString shown = displayed(QStringView(m_text).mid(from, to - from));
     const std::vector<BidiRuns::Run> runs = BidiRuns::of(shown, isRightToLeft());
     std::vector<quint8> levels(shown.size());
     for (const BidiRuns::Run &run : runs)
@@ -397,13 +397,13 @@ void LineLayout::splitOrdered(int from, int to, std::vector<Piece> &pieces) cons
     const auto safe = [&](int position) {
         const int local = position - from;
         return levels[local - 1] == lineLevel && levels[local] == lineLevel && isStrongAround(position) &&
-            Graphemes(text_, position, position).isBoundary(position);
+            Graphemes(m_text, position, position).isBoundary(position);
     };
     // Laid out from the line's start, the pieces start where Qt's one layout
     // starts a run it shapes wherever such a place is also a place to cut,
     // so that Qt cuts the runs inside each piece where it cuts the line's.
     const std::vector<ShapingRuns::Start> qtStarts =
-        from == 0 ? ShapingRuns::of(text_, from, to, levels.data()) : std::vector<ShapingRuns::Start>();
+        from == 0 ? ShapingRuns::of(m_text, from, to, levels.data()) : std::vector<ShapingRuns::Start>();
     std::vector<int> safeQtStarts;
     for (const ShapingRuns::Start &qtStart : qtStarts)
         if (safe(qtStart.position))
@@ -425,8 +425,8 @@ void LineLayout::splitOrdered(int from, int to, std::vector<Piece> &pieces) cons
         if (to - start > qtShapingLength && (cut = qtStartCut(start)) < 0) {
             cut = -1;
             for (int position = start + qtShapingLength; position > start + shortestPiece && cut < 0; --position)
-                if (safe(position) && !joins(text_, position) &&
-                    isSeparable(text_.at(position - 1), text_.at(position)))
+                if (safe(position) && !joins(m_text, position) &&
+                    isSeparable(m_text.at(position - 1), m_text.at(position)))
                     cut = position;
             // Else the rest whole where it is short enough, or the first
             // such place beyond, or one a little further that changes no
@@ -437,8 +437,8 @@ void LineLayout::splitOrdered(int from, int to, std::vector<Piece> &pieces) cons
                 if (safe(position))
                     cut = position;
             for (int position = cut; position > 0 && position < std::min(to, cut + 256); ++position)
-                if (safe(position) && !joins(text_, position) &&
-                    isSeparable(text_.at(position - 1), text_.at(position))) {
+                if (safe(position) && !joins(m_text, position) &&
+                    isSeparable(m_text.at(position - 1), m_text.at(position))) {
                     cut = position;
                     break;
                 }
@@ -471,8 +471,8 @@ bool LineLayout::cutsACharacterWithin(int start, int end, const std::vector<quin
 {
     if (end - start <= qtShapingLength)
         return false;
-    Graphemes graphemes(text_, start, end);
-    for (const ShapingRuns::Start &qtStart : ShapingRuns::of(text_, start, end, levels.data() + (start - levelsFrom)))
+    Graphemes graphemes(m_text, start, end);
+    for (const ShapingRuns::Start &qtStart : ShapingRuns::of(m_text, start, end, levels.data() + (start - levelsFrom)))
         if (qtStart.byLength && !graphemes.isBoundary(qtStart.position))
             return true;
     return false;
@@ -485,31 +485,31 @@ bool LineLayout::cutsACharacterWithin(int start, int end, const std::vector<quin
 bool LineLayout::splitWithinRun(int &first, int &last, int &regionEnd, std::vector<Piece> &region) const
 {
     constexpr int furthest = 8;
-    const int level = pieces_[first].level, size = int(text_.size());
+    const int level = m_pieces[first].level, size = int(m_text.size());
     const bool rightToLeft = level % 2 == 1;
     const auto within = [&](int index) {
-        return pieces_[index].ordered && pieces_[index].level == level && pieces_[index].controls == 0;
+        return m_pieces[index].ordered && m_pieces[index].level == level && m_pieces[index].controls == 0;
     };
     const auto bounded = [&](int position) {
-        return position > 0 && position < size && isStrong(text_.at(position - 1), rightToLeft) &&
-            isStrong(text_.at(position), rightToLeft);
+        return position > 0 && position < size && isStrong(m_text.at(position - 1), rightToLeft) &&
+            isStrong(m_text.at(position), rightToLeft);
     };
     for (int index = first; index <= last; ++index)
         if (!within(index))
             return false;
-    for (int steps = 0; !bounded(starts_[first]); ++steps) {
+    for (int steps = 0; !bounded(m_starts[first]); ++steps) {
         if (steps == furthest || first == 0 || !within(first - 1))
             return false;
         --first;
     }
     for (int steps = 0; !bounded(regionEnd); ++steps) {
-        if (steps == furthest || last + 1 >= int(pieces_.size()) || !within(last + 1))
+        if (steps == furthest || last + 1 >= int(m_pieces.size()) || !within(last + 1))
             return false;
-        regionEnd += pieces_[++last].length;
+        regionEnd += m_pieces[++last].length;
     }
     // A letter of the other direction there would take the line's level,
     // below the run's, which the stretch alone cannot tell.
-    const QStringView changed = QStringView(text_).mid(starts_[first], regionEnd - starts_[first]);
+    const QStringView changed = QStringView(m_text).mid(m_starts[first], regionEnd - m_starts[first]);
     if (BidiRuns::countControls(changed) > 0 ||
         std::any_of(changed.begin(), changed.end(), [rightToLeft](QChar c) { return isStrong(c, !rightToLeft); }))
         return false;
@@ -518,7 +518,8 @@ bool LineLayout::splitWithinRun(int &first, int &last, int &regionEnd, std::vect
     const int base = level - level % 2;
     for (const BidiRuns::Run &run : BidiRuns::of(displayed(changed), rightToLeft)) {
         const size_t firstNew = region.size();
-        splitAsQtShapes(starts_[first] + run.start, starts_[first] + run.start + run.length, run.level + base, region);
+        splitAsQtShapes(
+            m_starts[first] + run.start, m_starts[first] + run.start + run.length, run.level + base, region);
         for (size_t index = firstNew; index < region.size(); ++index)
             region[index].ordered = true;
     }
@@ -529,13 +530,13 @@ bool LineLayout::splitWithinRun(int &first, int &last, int &regionEnd, std::vect
 // line's direction.
 bool LineLayout::isStrongAround(int position) const
 {
-    return position <= 0 || position >= text_.size() ||
-        (isStrong(text_.at(position - 1), isRightToLeft()) && isStrong(text_.at(position), isRightToLeft()));
+    return position <= 0 || position >= m_text.size() ||
+        (isStrong(m_text.at(position - 1), isRightToLeft()) && isStrong(m_text.at(position), isRightToLeft()));
 }
 
 int LineLayout::boundaryBefore(int position, int start) const
 {
-    Graphemes graphemes(text_, std::max(start, position - qtShapingLength / 2), position);
+    Graphemes graphemes(m_text, std::max(start, position - qtShapingLength / 2), position);
     while (position > start + 1 && !graphemes.isBoundary(position))
         --position;
     return position;
@@ -559,11 +560,11 @@ void LineLayout::measure(int index, int start)
 {
     std::unique_ptr<QTextLayout> layout = layoutOf(index, start);
     const QTextLine line = layout->lineAt(0);
-    Piece &piece = pieces_[index];
-    const QStringView text = QStringView(text_).mid(start, piece.length);
+    Piece &piece = m_pieces[index];
+    const QStringView text = QStringView(m_text).mid(start, piece.length);
     piece.tabbed = text.contains(u'\t');
-    piece.directional = !bidi_ && BidiRuns::countDirectional(text) > 0;
-    piece.controls = bidi_ ? int(BidiRuns::countControls(text)) : 0;
+    piece.directional = !m_bidi && BidiRuns::countDirectional(text) > 0;
+    piece.controls = m_bidi ? int(BidiRuns::countControls(text)) : 0;
     piece.advance = line.horizontalAdvance();
     piece.width = line.naturalTextWidth();
     piece.ascent = line.ascent();
@@ -578,8 +579,8 @@ void LineLayout::placeTabs()
 {
     qreal offset = 0;
     int start = 0;
-    for (int index = 0; index < int(pieces_.size()); ++index) {
-        Piece &piece = pieces_[index];
+    for (int index = 0; index < int(m_pieces.size()); ++index) {
+        Piece &piece = m_pieces[index];
         if (piece.tabbed && piece.origin != offset) {
             piece.origin = offset;
             measure(index, start);
@@ -587,74 +588,74 @@ void LineLayout::placeTabs()
         offset += piece.advance;
         start += piece.length;
     }
-    offsetsValid_ = false;
+    m_offsetsValid = false;
 }
 
-void LineLayout::forgetShaped() { shaped_.clear(); }
+void LineLayout::forgetShaped() { m_shaped.clear(); }
 
 void LineLayout::keepOnlyLastDrawn()
 {
-    if (shaped_.size() > 2)
-        shaped_.resize(2);
+    if (m_shaped.size() > 2)
+        m_shaped.resize(2);
 }
 
 // The shaped pieces before and after a changed run of them stay as they
 // are, those after it renumbered.
 void LineLayout::keepShapedOutside(int first, int last, int shift)
 {
-    std::erase_if(shaped_, [first, last](const Shaped &entry) { return entry.piece >= first && entry.piece <= last; });
-    for (Shaped &entry : shaped_)
+    std::erase_if(m_shaped, [first, last](const Shaped &entry) { return entry.piece >= first && entry.piece <= last; });
+    for (Shaped &entry : m_shaped)
         if (entry.piece > last)
             entry.piece += shift;
 }
 
 void LineLayout::updateOffsets() const
 {
-    if (offsetsValid_)
+    if (m_offsetsValid)
         return;
-    starts_.resize(pieces_.size());
-    offsets_.resize(pieces_.size() + 1);
+    m_starts.resize(m_pieces.size());
+    m_offsets.resize(m_pieces.size() + 1);
     int start = 0;
     qreal offset = 0;
-    for (size_t index = 0; index < pieces_.size(); ++index) {
-        starts_[index] = start;
-        offsets_[index] = offset;
-        start += pieces_[index].length;
-        offset += pieces_[index].advance;
+    for (size_t index = 0; index < m_pieces.size(); ++index) {
+        m_starts[index] = start;
+        m_offsets[index] = offset;
+        start += m_pieces[index].length;
+        offset += m_pieces[index].advance;
     }
-    offsets_.back() = offset;
-    if (bidi_)
+    m_offsets.back() = offset;
+    if (m_bidi)
         orderVisually();
-    offsetsValid_ = true;
+    m_offsetsValid = true;
 }
 
 // The pieces from the left, each run of one level in pieces (the bidi
 // algorithm's rule L2 over the pieces' levels), and where each starts.
 void LineLayout::orderVisually() const
 {
-    std::vector<quint8> levels(pieces_.size());
-    for (size_t index = 0; index < pieces_.size(); ++index)
-        levels[index] = quint8(pieces_[index].level);
-    visual_ = BidiRuns::visualOrder(levels);
-    visualX_.resize(pieces_.size());
+    std::vector<quint8> levels(m_pieces.size());
+    for (size_t index = 0; index < m_pieces.size(); ++index)
+        levels[index] = quint8(m_pieces[index].level);
+    m_visual = BidiRuns::visualOrder(levels);
+    m_visualX.resize(m_pieces.size());
     qreal x = 0;
-    for (const int index : visual_) {
-        visualX_[index] = x;
-        x += pieces_[index].advance;
+    for (const int index : m_visual) {
+        m_visualX[index] = x;
+        x += m_pieces[index].advance;
     }
 }
 
 int LineLayout::pieceAt(int position) const
 {
     updateOffsets();
-    const auto after = std::upper_bound(starts_.begin(), starts_.end(), position);
-    return std::max(0, int(after - starts_.begin()) - 1);
+    const auto after = std::upper_bound(m_starts.begin(), m_starts.end(), position);
+    return std::max(0, int(after - m_starts.begin()) - 1);
 }
 
 int LineLayout::pieceStart(int index) const
 {
     updateOffsets();
-    return starts_[index];
+    return m_starts[index];
 }
 
 // Where the piece's left edge is along the line: pieces of a line of one
@@ -663,13 +664,13 @@ int LineLayout::pieceStart(int index) const
 qreal LineLayout::pieceX(int index) const
 {
     updateOffsets();
-    return bidi_ ? visualX_[index] : offsets_[index];
+    return m_bidi ? m_visualX[index] : m_offsets[index];
 }
 
 qreal LineLayout::maxAscent() const
 {
     qreal ascent = 0;
-    for (const Piece &piece : pieces_)
+    for (const Piece &piece : m_pieces)
         ascent = std::max(ascent, piece.ascent);
     return ascent;
 }
@@ -677,40 +678,40 @@ qreal LineLayout::maxAscent() const
 qreal LineLayout::maxDescent() const
 {
     qreal descent = 0;
-    for (const Piece &piece : pieces_)
+    for (const Piece &piece : m_pieces)
         descent = std::max(descent, piece.descent);
     return descent;
 }
 
 std::unique_ptr<QTextLayout> LineLayout::layoutOf(int index, int start) const
 {
-    QString shown = displayed(QStringView(text_).mid(start, pieces_[index].length));
-    const bool rightToLeft = pieces_[index].level % 2 == 1;
-    if (pieces_[index].ordered)
+    QString shown = displayed(QStringView(m_text).mid(start, m_pieces[index].length));
+    const bool rightToLeft = m_pieces[index].level % 2 == 1;
+    if (m_pieces[index].ordered)
         shown = orderedAs(rightToLeft, shown);
-    auto layout = std::make_unique<QTextLayout>(shown, font_);
+    auto layout = std::make_unique<QTextLayout>(shown, m_font);
     QTextOption option = layout->textOption();
     // A text in one piece finds its own direction unless a direction key
     // chose one, as `QWidgetLineControl::updateDisplayText` gives its layout
     // the chosen direction in qtbase 6.4; other pieces take the line's, and
     // those of one run ordered beforehand the run's.
-    if (pieces_.size() == 1)
-        option.setTextDirection(chosenDirection_);
+    if (m_pieces.size() == 1)
+        option.setTextDirection(m_chosenDirection);
     else
         option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     option.setFlags(QTextOption::IncludeTrailingSpaces);
-    const Piece &piece = pieces_[index];
+    const Piece &piece = m_pieces[index];
     if (piece.tabbed && piece.origin > 0) {
         // Its tabs move it along by less than a stop from where it was last
         // laid out.
-        const qreal reach = piece.advance + 2 * tabDistance_;
-        option.setTabs(tabStopsFrom(piece.origin, tabDistance_, reach, option.textDirection() == Qt::RightToLeft));
+        const qreal reach = piece.advance + 2 * m_tabDistance;
+        option.setTabs(tabStopsFrom(piece.origin, m_tabDistance, reach, option.textDirection() == Qt::RightToLeft));
     }
     layout->setTextOption(option);
     layout->setCacheEnabled(true);
     if (holdsPreedit(index, start)) {
-        layout->setPreeditArea(preeditPosition_ - start + lead(index), preedit_);
-        QList<QTextLayout::FormatRange> formats = preeditFormats_;
+        layout->setPreeditArea(m_preeditPosition - start + lead(index), m_preedit);
+        QList<QTextLayout::FormatRange> formats = m_preeditFormats;
         for (QTextLayout::FormatRange &format : formats)
             format.start += lead(index) - start;
         layout->setFormats(formats);
@@ -724,33 +725,33 @@ std::unique_ptr<QTextLayout> LineLayout::layoutOf(int index, int start) const
 QTextLayout &LineLayout::shaped(int index) const
 {
     const auto found =
-        std::find_if(shaped_.begin(), shaped_.end(), [index](const Shaped &entry) { return entry.piece == index; });
-    if (found != shaped_.end())
-        std::rotate(shaped_.begin(), found, found + 1);
+        std::find_if(m_shaped.begin(), m_shaped.end(), [index](const Shaped &entry) { return entry.piece == index; });
+    if (found != m_shaped.end())
+        std::rotate(m_shaped.begin(), found, found + 1);
     else
         keepShaped(index, layoutOf(index, pieceStart(index)));
-    return *shaped_.front().layout;
+    return *m_shaped.front().layout;
 }
 
 void LineLayout::keepShaped(int index, std::unique_ptr<QTextLayout> layout) const
 {
     const auto found =
-        std::find_if(shaped_.begin(), shaped_.end(), [index](const Shaped &entry) { return entry.piece == index; });
-    if (found != shaped_.end())
-        shaped_.erase(found);
-    if (shaped_.size() >= shapedPieces)
-        shaped_.pop_back();
-    shaped_.insert(shaped_.begin(), Shaped{index, std::move(layout)});
+        std::find_if(m_shaped.begin(), m_shaped.end(), [index](const Shaped &entry) { return entry.piece == index; });
+    if (found != m_shaped.end())
+        m_shaped.erase(found);
+    if (m_shaped.size() >= shapedPieces)
+        m_shaped.pop_back();
+    m_shaped.insert(m_shaped.begin(), Shaped{index, std::move(layout)});
 }
 
 // The preedit text is laid out in the piece its position is in, or at the
 // end of the last.
 bool LineLayout::holdsPreedit(int index, int start) const
 {
-    if (preedit_.isEmpty() || preeditPosition_ < start)
+    if (m_preedit.isEmpty() || m_preeditPosition < start)
         return false;
-    const int end = start + pieces_[index].length;
-    return preeditPosition_ < end || (preeditPosition_ == end && index + 1 == int(pieces_.size()));
+    const int end = start + m_pieces[index].length;
+    return m_preeditPosition < end || (m_preeditPosition == end && index + 1 == int(m_pieces.size()));
 }
 
 // Positions in a piece's layout count the preedit text laid out in it, and
@@ -759,19 +760,19 @@ int LineLayout::toLayout(int index, int position) const
 {
     if (!holdsPreedit(index, pieceStart(index)))
         return position + lead(index);
-    const int preeditAt = preeditPosition_ - pieceStart(index);
-    return (position > preeditAt ? position + int(preedit_.size()) : position) + lead(index);
+    const int preeditAt = m_preeditPosition - pieceStart(index);
+    return (position > preeditAt ? position + int(m_preedit.size()) : position) + lead(index);
 }
 
 int LineLayout::fromLayout(int index, int position) const
 {
-    position = std::clamp(position - lead(index), 0, pieces_[index].length + int(preedit_.size()));
+    position = std::clamp(position - lead(index), 0, m_pieces[index].length + int(m_preedit.size()));
     if (!holdsPreedit(index, pieceStart(index)))
-        return std::min(position, pieces_[index].length);
-    const int preeditAt = preeditPosition_ - pieceStart(index);
+        return std::min(position, m_pieces[index].length);
+    const int preeditAt = m_preeditPosition - pieceStart(index);
     if (position <= preeditAt)
         return position;
-    return std::max(preeditAt, position - int(preedit_.size()));
+    return std::max(preeditAt, position - int(m_preedit.size()));
 }
 
 // The pieces' advances, and the ink the line's last glyph reaches beyond its
@@ -779,8 +780,8 @@ int LineLayout::fromLayout(int index, int position) const
 qreal LineLayout::naturalWidth() const
 {
     updateOffsets();
-    const Piece &last = pieces_.back();
-    return offsets_.back() + last.width - last.advance;
+    const Piece &last = m_pieces.back();
+    return m_offsets.back() + last.width - last.advance;
 }
 
 int LineLayout::ascent() const { return qRound(maxAscent()); }
@@ -788,7 +789,7 @@ int LineLayout::ascent() const { return qRound(maxAscent()); }
 int LineLayout::height() const
 {
     qreal height = 0;
-    for (const Piece &piece : pieces_)
+    for (const Piece &piece : m_pieces)
         height = std::max(height, piece.height);
     return int(height);
 }
@@ -799,9 +800,9 @@ int LineLayout::height() const
 int LineLayout::caretPiece(int position) const
 {
     const int index = pieceAt(position);
-    if (!bidi_ || index == 0 || pieceStart(index) != position)
+    if (!m_bidi || index == 0 || pieceStart(index) != position)
         return index;
-    const int level = pieces_[index].level, before = pieces_[index - 1].level;
+    const int level = m_pieces[index].level, before = m_pieces[index - 1].level;
     return level % 2 != int(isRightToLeft()) && before != level ? index - 1 : index;
 }
 
@@ -819,20 +820,20 @@ int LineLayout::xToCursor(qreal x, QTextLine::CursorPosition mode) const
     const QTextLayout &layout = shaped(index);
     const qreal localX = x - pieceX(index);
     int local = layout.lineAt(0).xToCursor(localX, mode);
-    if (!bidi_ && !isRightToLeft() && !pieces_[index].directional)
+    if (!m_bidi && !isRightToLeft() && !m_pieces[index].directional)
         local = nearestLeftToRight(layout, localX, local, mode);
     return pieceStart(index) + fromLayout(index, local);
 }
 
 int LineLayout::pieceAtX(qreal x) const
 {
-    if (!bidi_) {
-        const auto after = std::upper_bound(offsets_.begin(), offsets_.end() - 1, x);
-        return std::clamp(int(after - offsets_.begin()) - 1, 0, int(pieces_.size()) - 1);
+    if (!m_bidi) {
+        const auto after = std::upper_bound(m_offsets.begin(), m_offsets.end() - 1, x);
+        return std::clamp(int(after - m_offsets.begin()) - 1, 0, int(m_pieces.size()) - 1);
     }
-    const auto after =
-        std::upper_bound(visual_.begin(), visual_.end(), x, [this](qreal x, int index) { return x < visualX_[index]; });
-    return visual_[std::clamp(int(after - visual_.begin()) - 1, 0, int(visual_.size()) - 1)];
+    const auto after = std::upper_bound(
+        m_visual.begin(), m_visual.end(), x, [this](qreal x, int index) { return x < m_visualX[index]; });
+    return m_visual[std::clamp(int(after - m_visual.begin()) - 1, 0, int(m_visual.size()) - 1)];
 }
 
 // Moves by characters within a piece: each piece starts a character.
@@ -860,7 +861,7 @@ int LineLayout::previousCursorPosition(int position, QTextLayout::CursorMode mod
 // Qt's line edit lays it out.
 int LineLayout::nextWordPosition(int position) const
 {
-    const int length = int(text_.size());
+    const int length = int(m_text.size());
     if (position < 0 || position >= length)
         return position;
     if (isSeparatorAt(position)) {
@@ -878,7 +879,7 @@ int LineLayout::nextWordPosition(int position) const
 
 int LineLayout::previousWordPosition(int position) const
 {
-    if (position <= 0 || position > int(text_.size()))
+    if (position <= 0 || position > int(m_text.size()))
         return position;
     while (position > 0 && isSpaceAt(position - 1))
         --position;
@@ -894,9 +895,9 @@ int LineLayout::previousWordPosition(int position) const
 }
 
 // No character beyond the first plane is a space.
-bool LineLayout::isSpaceAt(int position) const { return shownAs(text_.at(position)).isSpace(); }
+bool LineLayout::isSpaceAt(int position) const { return shownAs(m_text.at(position)).isSpace(); }
 
-bool LineLayout::isSeparatorAt(int position) const { return isWordSeparator(text_.at(position)); }
+bool LineLayout::isSeparatorAt(int position) const { return isWordSeparator(m_text.at(position)); }
 
 void LineLayout::draw(QPainter &painter, const QPointF &position, const QRectF &clip,
     const QList<QTextLayout::FormatRange> &selections) const
@@ -942,11 +943,11 @@ QRectF LineLayout::lineBounds(const QPointF &position) const
 std::vector<int> LineLayout::piecesInView(const QPointF &position, const QRectF &clip) const
 {
     // Ink may reach a little beyond a piece's advance.
-    const qreal slack = QFontMetricsF(font_).height();
+    const qreal slack = QFontMetricsF(m_font).height();
     std::vector<int> inView;
-    for (int index = 0; index < int(pieces_.size()); ++index) {
+    for (int index = 0; index < int(m_pieces.size()); ++index) {
         const qreal left = position.x() + pieceX(index);
-        if (left <= clip.right() + slack && left + pieces_[index].width >= clip.left() - slack)
+        if (left <= clip.right() + slack && left + m_pieces[index].width >= clip.left() - slack)
             inView.push_back(index);
     }
     return inView;
@@ -959,7 +960,7 @@ void LineLayout::drawPieces(QPainter &painter, const QPointF &position, const QR
 {
     const qreal ascent = maxAscent();
     for (const int index : pieces) {
-        const int start = pieceStart(index), length = pieces_[index].length;
+        const int start = pieceStart(index), length = m_pieces[index].length;
         QList<QTextLayout::FormatRange> local;
         for (const QTextLayout::FormatRange &selection : selections) {
             const int from = std::max(selection.start, start),
@@ -971,7 +972,7 @@ void LineLayout::drawPieces(QPainter &painter, const QPointF &position, const QR
             piece.length = toLayout(index, to - start) - piece.start;
             local.append(piece);
         }
-        const QPointF origin(position.x() + pieceX(index), position.y() + ascent - pieces_[index].ascent);
+        const QPointF origin(position.x() + pieceX(index), position.y() + ascent - m_pieces[index].ascent);
         const bool clipped = local.isEmpty() && lineBounds;
         if (clipped) {
             painter.save();
@@ -1000,7 +1001,7 @@ void drawDirectionArrow(QPainter &painter, const QPointF &origin, const QTextLin
 void LineLayout::drawCursor(QPainter &painter, const QPointF &position, int cursor, int preeditCursor, int width) const
 {
     const int index = caretPiece(cursor);
-    const Piece &piece = pieces_[index];
+    const Piece &piece = m_pieces[index];
     const int local = toLayout(index, cursor - pieceStart(index)) + std::max(0, preeditCursor);
     const QPointF origin(
         position.x() + pieceX(index), position.y() + maxAscent() - piece.ascent + maxDescent() - piece.descent);
@@ -1011,6 +1012,6 @@ void LineLayout::drawCursor(QPainter &painter, const QPointF &position, int curs
     // 6.4 wherever its text needs the bidi algorithm; a piece of such a
     // line laid out left to right without a directional character of its
     // own draws none, so the line draws it.
-    if (bidi_ && piece.level % 2 == 0 && BidiRuns::countDirectional(layout.text()) == 0)
+    if (m_bidi && piece.level % 2 == 0 && BidiRuns::countDirectional(layout.text()) == 0)
         drawDirectionArrow(painter, origin + layout.position(), layout.lineAt(0), local);
 }

@@ -126,40 +126,40 @@ private:
     bool isSeparatorAt(int position) const;
     int toLayout(int index, int position) const;
     int fromLayout(int index, int position) const;
-    bool isRightToLeft() const { return direction_ == Qt::RightToLeft; }
+    bool isRightToLeft() const { return m_direction == Qt::RightToLeft; }
     void updateOffsets() const;
     void orderVisually() const;
     int pieceAtX(qreal x) const;
     int caretPiece(int position) const;
-    int lead(int index) const { return pieces_[index].ordered ? 1 : 0; }
+    int lead(int index) const { return m_pieces[index].ordered ? 1 : 0; }
     void splitOrdered(int from, int to, std::vector<Piece> &pieces) const;
     bool isStrongAround(int position) const;
     bool cutsACharacterWithin(int start, int end, const std::vector<quint8> &levels, int levelsFrom) const;
     bool splitWithinRun(int &first, int &last, int &regionEnd, std::vector<Piece> &region) const;
 
-    const QString &text_;
-    QFont font_;
-    qreal tabDistance_ = 80;
-    Qt::LayoutDirection direction_ = Qt::LeftToRight;
-    Qt::LayoutDirection chosenDirection_ = Qt::LayoutDirectionAuto;
-    std::vector<Piece> pieces_;
+    const QString &m_text;
+    QFont m_font;
+    qreal m_tabDistance = 80;
+    Qt::LayoutDirection m_direction = Qt::LeftToRight;
+    Qt::LayoutDirection m_chosenDirection = Qt::LayoutDirectionAuto;
+    std::vector<Piece> m_pieces;
     // Where each piece starts in the text and along the line, from its
     // logical start; recomputed after a change when first asked for.
-    mutable std::vector<int> starts_;
-    mutable std::vector<qreal> offsets_;
-    mutable bool offsetsValid_ = false;
+    mutable std::vector<int> m_starts;
+    mutable std::vector<qreal> m_offsets;
+    mutable bool m_offsetsValid = false;
     // Whether the line is ordered by the bidi algorithm, and then its
     // pieces from the left and where each starts along it.
-    bool bidi_ = false;
-    mutable std::vector<int> visual_;
-    mutable std::vector<qreal> visualX_;
+    bool m_bidi = false;
+    mutable std::vector<int> m_visual;
+    mutable std::vector<qreal> m_visualX;
     // The pieces last shaped, the most recently used first.
-    mutable std::vector<Shaped> shaped_;
+    mutable std::vector<Shaped> m_shaped;
 
     // Pairs of characters found to lay out the same apart as together.
-    mutable QHash<quint32, bool> separable_;
+    mutable QHash<quint32, bool> m_separable;
 
-    int preeditPosition_ = -1;
-    QString preedit_;
-    QList<QTextLayout::FormatRange> preeditFormats_;
+    int m_preeditPosition = -1;
+    QString m_preedit;
+    QList<QTextLayout::FormatRange> m_preeditFormats;
 };

@@ -232,16 +232,16 @@ void FieldPair::addTold(FieldSnapshot &shot, Signals &told)
 }
 
 FieldPair::FieldPair()
-    : window_(std::make_unique<QWidget>())
-    , qt_(new QLineEdit(window_.get()))
-    , ours_(new TEdit(window_.get()))
+    : m_window(std::make_unique<QWidget>())
+    , m_qt(new QLineEdit(m_window.get()))
+    , m_ours(new TEdit(m_window.get()))
 {
-    count(qt_, qtTold_);
-    count(ours_, oursTold_);
-    prepare(*qt_, QPoint(4, 4));
-    prepare(*ours_, QPoint(4, 8 + fieldSize.height()));
-    window_->resize(fieldSize.width() + 8, 2 * fieldSize.height() + 12);
-    window_->show();
+    count(m_qt, m_qtTold);
+    count(m_ours, m_oursTold);
+    prepare(*m_qt, QPoint(4, 4));
+    prepare(*m_ours, QPoint(4, 8 + fieldSize.height()));
+    m_window->resize(fieldSize.width() + 8, 2 * fieldSize.height() + 12);
+    m_window->show();
     restoreClipboards();
 }
 
@@ -250,34 +250,34 @@ FieldPair::~FieldPair() = default;
 void FieldPair::restoreClipboards() const
 {
     QClipboard *clipboard = QGuiApplication::clipboard();
-    if (clipboard->text(QClipboard::Clipboard) != clipboard_ || clipboard->mimeData(QClipboard::Clipboard) == nullptr)
-        clipboard->setText(clipboard_, QClipboard::Clipboard);
-    if (clipboard->supportsSelection() && clipboard->text(QClipboard::Selection) != primary_)
-        clipboard->setText(primary_, QClipboard::Selection);
+    if (clipboard->text(QClipboard::Clipboard) != m_clipboard || clipboard->mimeData(QClipboard::Clipboard) == nullptr)
+        clipboard->setText(m_clipboard, QClipboard::Clipboard);
+    if (clipboard->supportsSelection() && clipboard->text(QClipboard::Selection) != m_primary)
+        clipboard->setText(m_primary, QClipboard::Selection);
 }
 
 FieldPair::Snapshots FieldPair::step(const FieldStep &step, const std::function<bool(QLineEdit &)> &qtInstead)
 {
     if (step.kind == Kind::Clip)
-        clipboard_ = expanded(step.text);
+        m_clipboard = expanded(step.text);
     else if (step.kind == Kind::Primary)
-        primary_ = expanded(step.text);
+        m_primary = expanded(step.text);
     restoreClipboards();
-    qtTold_ = oursTold_ = {};
+    m_qtTold = m_oursTold = {};
     Snapshots shots;
-    const KeyOutcome qtKey = act(*qt_, step, [&] { return qtInstead && qtInstead(*qt_); });
-    shots.qt = snapshotAfter(*qt_, step.kind == Kind::Key ? qtKey : KeyOutcome{});
-    addTold(shots.qt, qtTold_);
+    const KeyOutcome qtKey = act(*m_qt, step, [&] { return qtInstead && qtInstead(*m_qt); });
+    shots.qt = snapshotAfter(*m_qt, step.kind == Kind::Key ? qtKey : KeyOutcome{});
+    addTold(shots.qt, m_qtTold);
     restoreClipboards();
-    const KeyOutcome ourKey = act(*ours_, step);
-    shots.ours = snapshotAfter(*ours_, step.kind == Kind::Key ? ourKey : KeyOutcome{});
-    addTold(shots.ours, oursTold_);
-    clipboard_ = shots.qt.clipboard;
-    primary_ = shots.qt.primary;
+    const KeyOutcome ourKey = act(*m_ours, step);
+    shots.ours = snapshotAfter(*m_ours, step.kind == Kind::Key ? ourKey : KeyOutcome{});
+    addTold(shots.ours, m_oursTold);
+    m_clipboard = shots.qt.clipboard;
+    m_primary = shots.qt.primary;
     return shots;
 }
 
-FieldPair::Snapshots FieldPair::snapshots() { return {snapshotOf(*qt_), snapshotOf(*ours_)}; }
+FieldPair::Snapshots FieldPair::snapshots() { return {snapshotOf(*m_qt), snapshotOf(*m_ours)}; }
 
 namespace {
 
@@ -304,10 +304,10 @@ void showAfresh(Edit &edit, const QString &text, int cursor, int selectionStart,
 
 FieldPair::Snapshots FieldPair::resynchronised()
 {
-    const QString text = qt_->text();
-    const int cursor = qt_->cursorPosition(), start = qt_->selectionStart(), length = qt_->selectionLength();
-    showAfresh(*qt_, text, cursor, start, length);
-    showAfresh(*ours_, text, cursor, start, length);
-    qtTold_ = oursTold_ = {};
+    const QString text = m_qt->text();
+    const int cursor = m_qt->cursorPosition(), start = m_qt->selectionStart(), length = m_qt->selectionLength();
+    showAfresh(*m_qt, text, cursor, start, length);
+    showAfresh(*m_ours, text, cursor, start, length);
+    m_qtTold = m_oursTold = {};
     return snapshots();
 }

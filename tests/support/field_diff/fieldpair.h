@@ -53,10 +53,10 @@ private:
     static void count(Edit *edit, Signals &told);
     static void addTold(FieldSnapshot &shot, Signals &told);
 
-    std::unique_ptr<QWidget> window_;
-    QLineEdit *qt_;
-    TEdit *ours_;
+    std::unique_ptr<QWidget> m_window;
+    QLineEdit *m_qt;
+    TEdit *m_ours;
     // What the clipboard and the primary selection held before the step.
-    QString clipboard_, primary_;
-    Signals qtTold_, oursTold_;
+    QString m_clipboard, m_primary;
+    Signals m_qtTold, m_oursTold;
 };

@@ -9,18 +9,18 @@ namespace {
 class Minimiser {
 public:
     Minimiser(std::function<bool(const FieldSteps &)> fails, int replays)
-        : test_(std::move(fails))
-        , replays_(replays)
+        : m_test(std::move(fails))
+        , m_replays(replays)
     {
     }
 
     // Whether the steps still meet the difference.
     bool fails(const FieldSteps &steps)
     {
-        if (replays_ <= 0)
+        if (m_replays <= 0)
             return false;
-        --replays_;
-        return test_(steps);
+        --m_replays;
+        return m_test(steps);
     }
 
     void dropSteps(FieldSteps &steps)
@@ -99,8 +99,8 @@ private:
         }
     }
 
-    const std::function<bool(const FieldSteps &)> test_;
-    int replays_;
+    const std::function<bool(const FieldSteps &)> m_test;
+    int m_replays;
 };
 
 } // namespace

@@ -42,9 +42,9 @@ constexpr std::array<Qt::KeyboardModifiers::Int, 4> modifierSets{
 } // namespace
 
 StepDecoder::StepDecoder(const std::uint8_t *data, std::size_t size, int fieldWidth)
-    : data_(data)
-    , size_(size)
-    , fieldWidth_(fieldWidth)
+    : m_data(data)
+    , m_size(size)
+    , m_fieldWidth(fieldWidth)
 {
 }
 
@@ -55,7 +55,7 @@ FieldSteps StepDecoder::steps(std::size_t most)
         FieldStep first;
         first.kind = Kind::SetText;
         first.text = below(3) == 0 ? longText() : shortText();
-        length_ = int(expanded(first.text).size());
+        m_length = int(expanded(first.text).size());
         steps.push_back(first);
     }
     while (!atEnd() && steps.size() < most)
@@ -72,7 +72,7 @@ FieldStep StepDecoder::nextStep()
     case 1:
         step.kind = Kind::SetText;
         step.text = below(3) == 0 ? longText() : shortText();
-        length_ = int(expanded(step.text).size());
+        m_length = int(expanded(step.text).size());
         break;
     case 2:
         step.kind = Kind::Insert;
@@ -152,7 +152,7 @@ FieldStep StepDecoder::nextStep()
         return keyStep();
     }
     if (step.kind == Kind::Insert || step.kind == Kind::Type || step.kind == Kind::Commit)
-        length_ += int(expanded(step.text).size());
+        m_length += int(expanded(step.text).size());
     return step;
 }
 
@@ -231,10 +231,10 @@ int StepDecoder::position()
     case 2:
         return int(below(6));
     case 3:
-        return std::max(0, length_ - int(below(6)));
+        return std::max(0, m_length - int(below(6)));
     case 4:
         return cut * int(1 + below(3)) + int(below(9)) - 4;
     default:
-        return length_ > 0 ? int((byte() << 8 | byte()) % unsigned(length_ + 1)) : 0;
+        return m_length > 0 ? int((byte() << 8 | byte()) % unsigned(m_length + 1)) : 0;
     }
 }

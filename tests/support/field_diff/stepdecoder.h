@@ -16,8 +16,8 @@ public:
     FieldSteps steps(std::size_t most);
 
 private:
-    bool atEnd() const { return at_ >= size_; }
-    unsigned byte() { return at_ < size_ ? data_[at_++] : 0; }
+    bool atEnd() const { return m_at >= m_size; }
+    unsigned byte() { return m_at < m_size ? m_data[m_at++] : 0; }
     unsigned below(unsigned bound) { return byte() % bound; }
     FieldStep nextStep();
     FieldStep keyStep();
@@ -26,11 +26,11 @@ private:
     QString piece();
     StepText someText();
     int position();
-    int x() { return int(below(fieldWidth_ + 24)) - 2; }
+    int x() { return int(below(m_fieldWidth + 24)) - 2; }
 
-    const std::uint8_t *data_;
-    std::size_t size_, at_ = 0;
-    int fieldWidth_;
+    const std::uint8_t *m_data;
+    std::size_t m_size, m_at = 0;
+    int m_fieldWidth;
     // About how long the text is, for positions that fall within it.
-    int length_ = 0;
+    int m_length = 0;
 };

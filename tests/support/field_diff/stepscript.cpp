@@ -75,40 +75,40 @@ QString keyName(Qt::Key key, Qt::KeyboardModifiers modifiers)
 class Reader {
 public:
     explicit Reader(const QString &line)
-        : line_(line)
+        : m_line(line)
     {
     }
     bool atEnd()
     {
         skipBlanks();
-        return at_ >= line_.size();
+        return m_at >= m_line.size();
     }
     bool take(QChar c)
     {
         skipBlanks();
-        if (at_ < line_.size() && line_.at(at_) == c) {
-            ++at_;
+        if (m_at < m_line.size() && m_line.at(m_at) == c) {
+            ++m_at;
             return true;
         }
         return false;
     }
     bool takeWord(const QString &expected)
     {
-        const qsizetype start = at_;
+        const qsizetype start = m_at;
         if (word() == expected)
             return true;
-        at_ = start;
+        m_at = start;
         return false;
     }
     QString word()
     {
         skipBlanks();
-        const qsizetype start = at_;
-        while (at_ < line_.size() &&
-            (line_.at(at_).isLetterOrNumber() || line_.at(at_) == u'+' || line_.at(at_) == u'_' ||
-                line_.at(at_) == u'-'))
-            ++at_;
-        return line_.mid(start, at_ - start);
+        const qsizetype start = m_at;
+        while (m_at < m_line.size() &&
+            (m_line.at(m_at).isLetterOrNumber() || m_line.at(m_at) == u'+' || m_line.at(m_at) == u'_' ||
+                m_line.at(m_at) == u'-'))
+            ++m_at;
+        return m_line.mid(start, m_at - start);
     }
     std::optional<int> number()
     {
@@ -120,7 +120,7 @@ public:
     {
         StepText text;
         skipBlanks();
-        while (at_ < line_.size() && line_.at(at_) == u'"') {
+        while (m_at < m_line.size() && m_line.at(m_at) == u'"') {
             std::optional<QString> piece = quotedPiece();
             if (!piece)
                 return std::nullopt;
@@ -143,42 +143,42 @@ public:
 private:
     void skipBlanks()
     {
-        while (at_ < line_.size() && line_.at(at_) == u' ')
-            ++at_;
+        while (m_at < m_line.size() && m_line.at(m_at) == u' ')
+            ++m_at;
     }
     std::optional<QString> quotedPiece()
     {
         QString piece;
-        ++at_;
-        while (at_ < line_.size() && line_.at(at_) != u'"') {
-            const QChar c = line_.at(at_++);
+        ++m_at;
+        while (m_at < m_line.size() && m_line.at(m_at) != u'"') {
+            const QChar c = m_line.at(m_at++);
             if (c != u'\\') {
                 piece += c;
                 continue;
             }
-            if (at_ >= line_.size())
+            if (m_at >= m_line.size())
                 return std::nullopt;
-            const QChar escape = line_.at(at_++);
+            const QChar escape = m_line.at(m_at++);
             const int digits = escape == u'u' ? 4 : escape == u'U' ? 8 : 0;
             if (digits == 0) {
                 piece += escape == u't' ? QChar(u'\t') : escape;
                 continue;
             }
             bool ok = false;
-            const char32_t code = line_.mid(at_, digits).toUInt(&ok, 16);
+            const char32_t code = m_line.mid(m_at, digits).toUInt(&ok, 16);
             if (!ok || code > 0x10ffff)
                 return std::nullopt;
-            at_ += digits;
+            m_at += digits;
             piece += QString::fromUcs4(&code, 1);
         }
-        if (at_ >= line_.size())
+        if (m_at >= m_line.size())
             return std::nullopt;
-        ++at_;
+        ++m_at;
         return piece;
     }
 
-    const QString &line_;
-    qsizetype at_ = 0;
+    const QString &m_line;
+    qsizetype m_at = 0;
 };
 
 std::optional<std::pair<Qt::Key, Qt::KeyboardModifiers>> readKey(const QString &name)
