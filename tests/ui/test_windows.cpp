@@ -115,6 +115,7 @@ private slots:
     void everyControlReachesItsSetting_data();
     void everyControlReachesItsSetting();
     void controlsHaveSpokenNames();
+    void editsAnswerWithTheirText();
     void anyExceptionIsReported();
     void periodRule_data();
     void periodRule();
@@ -481,6 +482,18 @@ void WindowsTest::controlsHaveSpokenNames()
     // The visible captions stay as they are.
     QCOMPARE(control<QCheckBox>(Form1, "CheckBox1")->text(), QStringLiteral("<< Toolbar"));
     QCOMPARE(control<QLabel>(Form1, "Label1")->text(), QStringLiteral("File to Open >>"));
+}
+
+// Each edit answers an assistive tool with its text, piece by piece: the
+// forms' layer's factory gives it the field's accessible interface, whose
+// answers the field's own suite checks.
+void WindowsTest::editsAnswerWithTheirText()
+{
+    for (const char *name : {"Edit1", "Edit2", "Edit3", "Edit4"}) {
+        QAccessibleTextInterface *text = QAccessible::queryAccessibleInterface(edit(name))->textInterface();
+        QVERIFY2(text, name);
+        QCOMPARE(text->text(0, text->characterCount()), edit(name)->text());
+    }
 }
 
 void WindowsTest::anyExceptionIsReported()
