@@ -14,8 +14,9 @@ namespace {
 
 using Kind = FieldStep::Kind;
 
-// Where the field's layout cuts a long text.
-constexpr int cut = 4096;
+// Where Qt's layout cuts a long run to shape it, and the field's layout a
+// long text.
+constexpr int cut = ShapingRuns::qtShapingLength;
 
 bool isKey(const FieldStep &step, QKeySequence::StandardKey key)
 {
@@ -86,7 +87,7 @@ std::vector<QtRunEnd> qtRunEnds(const QString &text)
 // Whether Qt's line edit shapes a character of the text in two runs.
 bool qtShapesACharacterInTwo(const QString &text)
 {
-    if (text.size() <= 4096)
+    if (text.size() <= cut)
         return false;
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
     for (const QtRunEnd &end : qtRunEnds(text)) {
