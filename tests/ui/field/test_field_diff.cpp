@@ -23,11 +23,6 @@
 
 namespace {
 
-Excusing excusing()
-{
-    return qgetenv("FIELD_DIFF_EXCUSE") == "intended" ? Excusing::IntendedOnly : Excusing::IntendedAndAwaitingMend;
-}
-
 QString failure(const FieldSteps &steps, const ReplayOutcome &outcome)
 {
     return QStringLiteral("after step %1 (%2): %3 differs, Qt %4, field %5")
@@ -78,7 +73,7 @@ void FieldDiffTest::foundRowsEndAsInQtsLineEdit()
     const std::optional<FieldSteps> read = StepScript::read(steps);
     QVERIFY2(read, qPrintable(steps));
     QCOMPARE(StepScript::written(*read), steps);
-    const ReplayOutcome outcome = replayed(*read, excusing());
+    const ReplayOutcome outcome = replayed(*read, excusingAsAsked());
     savePictures(outcome, QStringLiteral("row"));
     if (outcome.differsUnexplained())
         QFAIL(qPrintable(failure(*read, outcome)));
@@ -133,7 +128,7 @@ void FieldDiffTest::seededSequencesEndAsInQtsLineEdit()
     QSet<QString> seen;
     for (int index = 0; index < sequences; ++index) {
         const FieldSteps sequence = seededSequence(seed, std::uint32_t(index));
-        const ReplayOutcome outcome = replayed(sequence, excusing());
+        const ReplayOutcome outcome = replayed(sequence, excusingAsAsked());
         steps += outcome.differsUnexplained() ? outcome.at + 1 : sequence.size();
         knownMet += outcome.knownMet;
         if (outcome.known) {
@@ -155,8 +150,8 @@ void FieldDiffTest::seededSequencesEndAsInQtsLineEdit()
         if (all && seen.contains(kind))
             continue;
         seen.insert(kind);
-        const FieldSteps shortest = minimised(sequence, excusing());
-        const ReplayOutcome again = replayed(shortest, excusing());
+        const FieldSteps shortest = minimised(sequence, excusingAsAsked());
+        const ReplayOutcome again = replayed(shortest, excusingAsAsked());
         savePictures(again, QString::number(index));
         rows << QStringLiteral("sequence %1: %2\n    %3")
                     .arg(index)
