@@ -1,11 +1,20 @@
 // What an assistive tool reads of the address field by boundary (its
 // accessible interface on TextBoundaries), on Qt's offscreen platform.
 #include "fieldaccessible.h"
-#include "form_control.h"
 #include "tedit.h"
 
 #include <QAccessible>
 #include <QTest>
+
+class FieldAccessibleTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void editTextByBoundary_data();
+    void editTextByBoundary();
+    void editAnswersEveryBoundaryAtEveryOffset();
+};
 
 namespace {
 
@@ -15,43 +24,6 @@ QAccessibleInterface *fieldAccessible(const QString &className, QObject *object)
 {
     return className == QLatin1String("TEdit") ? new FieldAccessible(static_cast<TEdit *>(object)) : nullptr;
 }
-
-} // namespace
-
-// Fields holding what the settings window's four edits hold as each test
-// starts, by their names there.
-class FieldAccessibleTest : public QObject {
-    Q_OBJECT
-
-private slots:
-    void initTestCase();
-    void init();
-    void editTextByBoundary_data();
-    void editTextByBoundary();
-    void editAnswersEveryBoundaryAtEveryOffset();
-
-private:
-    TEdit *edit(const char *name) { return control<TEdit>(&m_form, name); }
-
-    QWidget m_form;
-};
-
-void FieldAccessibleTest::initTestCase()
-{
-    QAccessible::installFactory(fieldAccessible);
-    for (const char *name : {"Edit1", "Edit2", "Edit3", "Edit4"})
-        (new TEdit(&m_form))->setObjectName(QLatin1String(name));
-}
-
-void FieldAccessibleTest::init()
-{
-    edit("Edit1")->setText(QStringLiteral("http://www.example.com/popup.html"));
-    edit("Edit2")->setText(QStringLiteral("300"));
-    edit("Edit3")->setText(QStringLiteral("600"));
-    edit("Edit4")->setText(QStringLiteral("popUp"));
-}
-
-namespace {
 
 enum class Side { Before, At, After };
 
@@ -74,6 +46,8 @@ QString textBy(TEdit *edit, Side side, int offset, QAccessible::TextBoundaryType
 
 Q_DECLARE_METATYPE(Side)
 Q_DECLARE_METATYPE(QAccessible::TextBoundaryType)
+
+void FieldAccessibleTest::initTestCase() { QAccessible::installFactory(fieldAccessible); }
 
 void FieldAccessibleTest::editTextByBoundary_data()
 {
@@ -120,26 +94,30 @@ void FieldAccessibleTest::editTextByBoundary()
     QFETCH(QAccessible::TextBoundaryType, boundary);
     QFETCH(QString, piece);
     QFETCH(int, start);
-    edit("Edit4")->setText(text);
+    TEdit edit;
+    edit.setText(text);
     int from = -1;
     int to = -1;
-    QCOMPARE(textBy(edit("Edit4"), side, offset, boundary, &from, &to), piece);
+    QCOMPARE(textBy(&edit, side, offset, boundary, &from, &to), piece);
     QCOMPARE(from, start);
     QCOMPARE(to, start + piece.size());
 }
 
-// Every query on every edit, at every offset up to the end of its text,
-// comes back at once with a range inside the text; the caret at the end
-// once made the word query loop for ever. The attributes cover the whole
-// text in one run, so that a reader building the line from the runs gets
-// every character of it.
+// Every query on an edit holding what one of the settings window's edits
+// starts with, at every offset up to the end of its text, comes back at
+// once with a range inside the text; the caret at the end once made the
+// word query loop for ever. The attributes cover the whole text in one run,
+// so that a reader building the line from the runs gets every character of
+// it.
 void FieldAccessibleTest::editAnswersEveryBoundaryAtEveryOffset()
 {
     const QAccessible::TextBoundaryType boundaries[] = {QAccessible::CharBoundary, QAccessible::WordBoundary,
         QAccessible::SentenceBoundary, QAccessible::ParagraphBoundary, QAccessible::LineBoundary,
         QAccessible::NoBoundary};
-    for (const char *name : {"Edit1", "Edit2", "Edit3", "Edit4"}) {
-        TEdit *field = edit(name);
+    for (const char *text : {"http://www.example.com/popup.html", "300", "600", "popUp"}) {
+        TEdit edit;
+        edit.setText(QString::fromLatin1(text));
+        TEdit *field = &edit;
         const int length = int(field->text().size());
         for (const QAccessible::TextBoundaryType boundary : boundaries) {
             for (int offset = 0; offset <= length; ++offset) {
@@ -147,7 +125,7 @@ void FieldAccessibleTest::editAnswersEveryBoundaryAtEveryOffset()
                     int start = -1;
                     int end = -1;
                     const QString piece = textBy(field, side, offset, boundary, &start, &end);
-                    QVERIFY2(0 <= start && start <= end && end <= length, name);
+                    QVERIFY2(0 <= start && start <= end && end <= length, text);
                     QCOMPARE(piece, field->text().mid(start, end - start));
                 }
             }
