@@ -5,7 +5,9 @@
 // The first round at each size runs on fresh memory and is printed apart;
 // the figures after it are medians of the rounds that follow.
 #include "Unit2.h"
+#include "form_control.h"
 #include "gen.h"
+#include "median.h"
 #include "shell.h"
 #include "tapplication.h"
 
@@ -17,18 +19,11 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
 
 namespace {
-
-template <typename T = QWidget>
-T *control(QWidget *form, const char *name)
-{
-    return form->findChild<T *>(QLatin1String(name));
-}
 
 double secondsOf(const std::function<void()> &step)
 {
@@ -108,12 +103,6 @@ Round measureRound(const QString &address)
         settle(&floor);
     });
     return round;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 void print(const char *label, qsizetype size, const Round &r)

@@ -12,6 +12,8 @@
 // Usage: bench_real_input PROGRAM [OTHER_PROGRAM]
 // Environment: SIZES (KiB, default "64 1024 2048 16384"), ROUNDS (5),
 // ROUNDS_16M (1), IDLE_SECONDS (10).
+#include "median.h"
+
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
@@ -396,12 +398,6 @@ Figures runProgram(Display &display, const std::string &program, const std::stri
     if (idle)
         f["idle, output (CPU share)"] = idleCpuShare(app.pid(), idleSeconds);
     return f;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 std::vector<long> sizesKiB()

@@ -3,9 +3,10 @@
 // bare Qt Widgets window; runs alternate between them. Run under an X server
 // (tests/on_xvfb.sh). RUNS in the environment sets the rounds (15).
 // Usage: bench_startup PROGRAM FLOOR_PROGRAM...
+#include "median.h"
+
 #include <xcb/xcb.h>
 
-#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -70,13 +71,6 @@ Sample runOnce(xcb_connection_t *x, const char *program)
         return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
     };
     return {seconds, toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime), usage.ru_maxrss};
-}
-
-template <typename T>
-T median(std::vector<T> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 struct Runs {

@@ -4,7 +4,8 @@
 #include <QWidget>
 #include <QtGlobal>
 
-// A form's control by its designer name; the test stops if there is none.
+// A form's control by its designer name; the test or benchmark stops if there
+// is none.
 template <typename T = QWidget>
 T *control(QWidget *form, const char *name)
 {

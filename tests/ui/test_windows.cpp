@@ -115,9 +115,7 @@ private slots:
     void everyControlReachesItsSetting_data();
     void everyControlReachesItsSetting();
     void controlsHaveSpokenNames();
-    void editTextByBoundary_data();
-    void editTextByBoundary();
-    void editAnswersEveryBoundaryAtEveryOffset();
+    void editsAnswerWithTheirText();
     void anyExceptionIsReported();
     void periodRule_data();
     void periodRule();
@@ -486,111 +484,15 @@ void WindowsTest::controlsHaveSpokenNames()
     QCOMPARE(control<QLabel>(Form1, "Label1")->text(), QStringLiteral("File to Open >>"));
 }
 
-namespace {
-
-enum class Side { Before, At, After };
-
-// The piece of an edit's text that an assistive tool reads by boundary.
-QString textBy(TEdit *edit, Side side, int offset, QAccessible::TextBoundaryType boundary, int *start, int *end)
+// Each edit answers an assistive tool with its text, piece by piece: the
+// forms' layer's factory gives it the field's accessible interface, whose
+// answers the field's own suite checks.
+void WindowsTest::editsAnswerWithTheirText()
 {
-    QAccessibleTextInterface *text = QAccessible::queryAccessibleInterface(edit)->textInterface();
-    switch (side) {
-    case Side::Before:
-        return text->textBeforeOffset(offset, boundary, start, end);
-    case Side::At:
-        return text->textAtOffset(offset, boundary, start, end);
-    case Side::After:
-        return text->textAfterOffset(offset, boundary, start, end);
-    }
-    return QString();
-}
-
-} // namespace
-
-Q_DECLARE_METATYPE(Side)
-Q_DECLARE_METATYPE(QAccessible::TextBoundaryType)
-
-void WindowsTest::editTextByBoundary_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<Side>("side");
-    QTest::addColumn<int>("offset");
-    QTest::addColumn<QAccessible::TextBoundaryType>("boundary");
-    QTest::addColumn<QString>("piece");
-    QTest::addColumn<int>("start");
-
-    const QString words = QStringLiteral("open it now");
-    const QString emoji = QStringLiteral("a\U0001F600b");
-    QTest::newRow("word at the end is the last word")
-        << words << Side::At << 11 << QAccessible::WordBoundary << QStringLiteral("now") << 8;
-    QTest::newRow("word at the start") << words << Side::At << 0 << QAccessible::WordBoundary << QStringLiteral("open")
-                                       << 0;
-    QTest::newRow("word on a blank") << words << Side::At << 4 << QAccessible::WordBoundary << QStringLiteral(" ") << 4;
-    QTest::newRow("word before the last")
-        << words << Side::Before << 11 << QAccessible::WordBoundary << QStringLiteral(" ") << 7;
-    QTest::newRow("word after the first")
-        << words << Side::After << 1 << QAccessible::WordBoundary << QStringLiteral(" ") << 4;
-    QTest::newRow("no word after the end")
-        << words << Side::After << 11 << QAccessible::WordBoundary << QString() << 11;
-    QTest::newRow("no word before the start")
-        << words << Side::Before << 0 << QAccessible::WordBoundary << QString() << 0;
-    QTest::newRow("character at the end is none")
-        << words << Side::At << 11 << QAccessible::CharBoundary << QString() << 11;
-    QTest::newRow("character before the end")
-        << words << Side::Before << 11 << QAccessible::CharBoundary << QStringLiteral("w") << 10;
-    QTest::newRow("a character outside the basic plane is whole")
-        << emoji << Side::At << 2 << QAccessible::CharBoundary << QStringLiteral("\U0001F600") << 1;
-    QTest::newRow("line at the end is the whole text")
-        << words << Side::At << 11 << QAccessible::LineBoundary << words << 0;
-    QTest::newRow("sentence at the end") << words << Side::At << 11 << QAccessible::SentenceBoundary << words << 0;
-    QTest::newRow("nothing in an empty edit")
-        << QString() << Side::At << 0 << QAccessible::WordBoundary << QString() << 0;
-}
-
-void WindowsTest::editTextByBoundary()
-{
-    QFETCH(QString, text);
-    QFETCH(Side, side);
-    QFETCH(int, offset);
-    QFETCH(QAccessible::TextBoundaryType, boundary);
-    QFETCH(QString, piece);
-    QFETCH(int, start);
-    edit("Edit4")->setText(text);
-    int from = -1;
-    int to = -1;
-    QCOMPARE(textBy(edit("Edit4"), side, offset, boundary, &from, &to), piece);
-    QCOMPARE(from, start);
-    QCOMPARE(to, start + piece.size());
-}
-
-// Every query on every edit, at every offset up to the end of its text,
-// comes back at once with a range inside the text; the caret at the end
-// once made the word query loop for ever. The attributes cover the whole
-// text in one run, so that a reader building the line from the runs gets
-// every character of it.
-void WindowsTest::editAnswersEveryBoundaryAtEveryOffset()
-{
-    const QAccessible::TextBoundaryType boundaries[] = {QAccessible::CharBoundary, QAccessible::WordBoundary,
-        QAccessible::SentenceBoundary, QAccessible::ParagraphBoundary, QAccessible::LineBoundary,
-        QAccessible::NoBoundary};
     for (const char *name : {"Edit1", "Edit2", "Edit3", "Edit4"}) {
-        TEdit *field = edit(name);
-        const int length = int(field->text().size());
-        for (const QAccessible::TextBoundaryType boundary : boundaries) {
-            for (int offset = 0; offset <= length; ++offset) {
-                for (const Side side : {Side::Before, Side::At, Side::After}) {
-                    int start = -1;
-                    int end = -1;
-                    const QString piece = textBy(field, side, offset, boundary, &start, &end);
-                    QVERIFY2(0 <= start && start <= end && end <= length, name);
-                    QCOMPARE(piece, field->text().mid(start, end - start));
-                }
-            }
-        }
-        int start = -1;
-        int end = -1;
-        QAccessible::queryAccessibleInterface(field)->textInterface()->attributes(length - 1, &start, &end);
-        QCOMPARE(end - start, length);
+        QAccessibleTextInterface *text = QAccessible::queryAccessibleInterface(edit(name))->textInterface();
+        QVERIFY2(text, name);
+        QCOMPARE(text->text(0, text->characterCount()), edit(name)->text());
     }
 }
 

@@ -21,11 +21,6 @@ namespace {
 
 QApplication *application = nullptr;
 
-Excusing excusing()
-{
-    return qgetenv("FIELD_DIFF_EXCUSE") == "intended" ? Excusing::IntendedOnly : Excusing::IntendedAndAwaitingMend;
-}
-
 bool keepGoing() { return qEnvironmentVariableIntValue("FIELD_DIFF_KEEP_GOING") != 0; }
 
 } // namespace
@@ -48,10 +43,10 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const FieldSteps steps = StepDecoder(data, size, FieldPair::fieldSize.width()).steps(40);
-    const ReplayOutcome outcome = replayed(steps, excusing());
+    const ReplayOutcome outcome = replayed(steps, excusingAsAsked());
     if (outcome.differsUnexplained()) {
-        const FieldSteps shortest = minimised(steps, excusing());
-        const ReplayOutcome again = replayed(shortest, excusing());
+        const FieldSteps shortest = minimised(steps, excusingAsAsked());
+        const ReplayOutcome again = replayed(shortest, excusingAsAsked());
         const Difference &difference = again.difference ? *again.difference : *outcome.difference;
         std::fprintf(stderr, "The field differs from Qt's line edit in %s: Qt %s, field %s\n%s\n",
             qPrintable(difference.what), qPrintable(difference.qt), qPrintable(difference.ours),

@@ -109,8 +109,9 @@ void addFoundRows()
         R"step(setText "ab "*909 "b1" "ab "*1363 "a" "\U0001f44d\U0001f3fd"; select 6697 -6694; type "\ufffc"; key Shift+Left)step");
 }
 
-// Runs that meet a difference the field keeps, and the difference they meet
-// (none where Qt's line edit is made to do as the field does).
+// Runs that meet a difference the field keeps, and the identifier of the
+// difference they meet (none where Qt's line edit is made to do as the field
+// does).
 void addIntendedRows()
 {
     QTest::newRow("Ctrl+Backspace over a selection")
@@ -118,23 +119,23 @@ void addIntendedRows()
     QTest::newRow("redo after typing")
         << QStringLiteral(
                R"step(type "a"; type "b"; clip "xyz"; key Ctrl+V; type "c"; key Ctrl+Z; key Ctrl+Z; key Ctrl+Shift+Z)step")
-        << QStringLiteral("redo leaves the caret after the redone edit");
+        << QStringLiteral("caret-after-redo");
     QTest::newRow("a skin-tone modifier across Qt's shaping cut")
         << QStringLiteral(R"step(setText "ab "*1364 "a" "\U0001f44d\U0001f3fd")step")
-        << QStringLiteral("Qt's line edit draws a character cut by its 4096-character shaping cut in two");
+        << QStringLiteral("character-at-shaping-cut");
     QTest::newRow("a drop on the second letter of a flag")
         << QStringLiteral(R"step(setText "\U0001f1eb\U0001f1f7"*2; type "0"; drop "\u200f" 29)step")
-        << QStringLiteral("a hit-test over a later glyph of a character lands at its edge");
+        << QStringLiteral("hit-in-character");
     QTest::newRow("a double click on the second letter of a flag")
         << QStringLiteral(R"step(setText "\U0001f1eb\U0001f1f7"*2 "%" "\ufffd"; doubleClick 29)step")
-        << QStringLiteral("a hit-test over a later glyph of a character lands at its edge");
+        << QStringLiteral("hit-in-character");
     QTest::newRow("an emoji across Qt's shaping cut in a text of both directions")
         << QStringLiteral(R"step(setText "b" "\u0631ab" "ab "*1363 "a" "\U0001f3fd" "a" "\U0001f600"; click 61)step")
-        << QStringLiteral("Qt's line edit draws a character cut by its 4096-character shaping cut in two");
+        << QStringLiteral("character-at-shaping-cut");
     QTest::newRow("a drop before Qt's cut in a long text")
         << QStringLiteral(R"step(setText "%2F"*1365 "a"*2 "b"; drop "-" 6)step")
-        << QStringLiteral("a long text drawn apart where an edit moved Qt's 4096-character cuts");
-    const QString keptToTheText = QStringLiteral("an input method's replacement reaching outside the text");
+        << QStringLiteral("cuts-moved-by-edit");
+    const QString keptToTheText = QStringLiteral("replacement-outside-text");
     QTest::newRow("a commit replacing past the end")
         << QStringLiteral(R"step(commit "\u0627" 0 1)step") << keptToTheText;
     QTest::newRow("a commit starting past the end")
@@ -142,13 +143,12 @@ void addIntendedRows()
     QTest::newRow("a commit replacing past the end of what a selection leaves")
         << QStringLiteral(R"step(setText ".." "  "; click 1 Shift; commit "_" 1 3)step") << keptToTheText;
     QTest::newRow("hit-tests while composing")
-        << QStringLiteral(R"step(preedit "a" 1 0 0)step")
-        << QStringLiteral("Qt's hit-tests count the characters an input method composes");
+        << QStringLiteral(R"step(preedit "a" 1 0 0)step") << QStringLiteral("hits-count-preedit");
     QTest::newRow("hit-tests after an empty preedit")
         << QStringLiteral(R"step(setText "\u202e" "a"; preedit "" 0 0 0; type "x")step")
-        << QStringLiteral("Qt's layout keeps an empty preedit's formats");
+        << QStringLiteral("empty-preedit-formats");
     QTest::newRow("a click on the last of emoji joined in a long text")
         << QStringLiteral(
                R"step(setText "a" "...bbbb" "%2F"*1363; doubleClick 17; type "c"; type "\U0001f469\U0001f469\u200d\U0001f467"; click 44)step")
-        << QStringLiteral("a hit-test over a later glyph of a character lands at its edge");
+        << QStringLiteral("hit-in-character");
 }

@@ -50,6 +50,11 @@ void trace(std::size_t index, const FieldPair::Snapshots &after)
 
 } // namespace
 
+Excusing excusingAsAsked()
+{
+    return qgetenv("FIELD_DIFF_EXCUSE") == "intended" ? Excusing::IntendedOnly : Excusing::IntendedAndAwaitingMend;
+}
+
 // A known difference leaves the two fields apart; both are then set to what
 // Qt's line edit shows, afresh, and the run goes on from there, so that one
 // known difference does not end it.

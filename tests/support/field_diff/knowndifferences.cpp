@@ -14,8 +14,9 @@ namespace {
 
 using Kind = FieldStep::Kind;
 
-// Where the field's layout cuts a long text.
-constexpr int cut = 4096;
+// Where Qt's layout cuts a long run to shape it, and the field's layout a
+// long text.
+constexpr int cut = ShapingRuns::qtShapingLength;
 
 bool isKey(const FieldStep &step, QKeySequence::StandardKey key)
 {
@@ -86,7 +87,7 @@ std::vector<QtRunEnd> qtRunEnds(const QString &text)
 // Whether Qt's line edit shapes a character of the text in two runs.
 bool qtShapesACharacterInTwo(const QString &text)
 {
-    if (text.size() <= 4096)
+    if (text.size() <= cut)
         return false;
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
     for (const QtRunEnd &end : qtRunEnds(text)) {
@@ -414,43 +415,43 @@ bool pixelsAShadeApart(const StepContext &context)
 const std::vector<KnownDifference> &KnownDifferences::intended()
 {
     static const std::vector<KnownDifference> list{
-        {"Ctrl+Backspace and Ctrl+Delete delete a selection",
+        {"delete-word-over-selection", "Ctrl+Backspace and Ctrl+Delete delete a selection",
             "as Qt after 6.4 does; Qt 6.4 moves a word from the caret and often deletes nothing", nullptr,
             deleteSelectionByWord},
-        {"redo leaves the caret after the redone edit",
+        {"caret-after-redo", "redo leaves the caret after the redone edit",
             "Qt's line edit leaves it a character further where edits followed, past the end of the text when the "
             "edit ended it",
             redoCaretAfterTheEdit},
-        {"Qt's line edit draws a character cut by its 4096-character shaping cut in two",
+        {"character-at-shaping-cut", "Qt's line edit draws a character cut by its 4096-character shaping cut in two",
             "Qt shapes a long run in parts of 4096 characters wherever the cut falls, inside a surrogate pair, a flag "
             "or a base and its marks; the field keeps every character whole",
             qtCutsACharacterWhereItShapes},
-        {"a hit-test over a later glyph of a character lands at its edge",
+        {"hit-in-character", "a hit-test over a later glyph of a character lands at its edge",
             "Qt's line edit answers the end of the run it shapes there, maybe many characters on, as "
             "QTextEngine::positionInLigature finds no cluster that starts a character",
             qtHitsTheRunsEndInACharacter},
-        {"Qt's hit-test lands inside a surrogate pair",
+        {"hit-in-surrogate-pair", "Qt's hit-test lands inside a surrogate pair",
             "Qt's answer puts the caret between the halves of a character; the field answers only its edges",
             qtHitTestInsideASurrogatePair},
-        {"an input method's replacement reaching outside the text",
+        {"replacement-outside-text", "an input method's replacement reaching outside the text",
             "Qt's line edit pads the text with spaces nobody typed up to a start past its end, and for a range past "
             "its end removes nothing and keeps a selection beyond the text; the field keeps the replacement to the "
             "text",
             replacementOutsideTheText},
-        {"Qt's hit-tests count the characters an input method composes",
+        {"hits-count-preedit", "Qt's hit-tests count the characters an input method composes",
             "Qt's line edit answers places in its layout, which holds the text being composed, up to its length "
             "further on and past the end of the text; the field answers places in its text",
             qtCountsThePreeditInHitTests},
-        {"Qt's layout keeps an empty preedit's formats",
+        {"empty-preedit-formats", "Qt's layout keeps an empty preedit's formats",
             "Qt's line edit keeps the format ranges of a preedit with no text in its layout until the next input "
             "method's event and shapes its runs apart where they start; the field lays out its text alone",
             qtKeepsAnEmptyPreeditsFormats},
-        {"a long text drawn apart where an edit moved Qt's 4096-character cuts",
+        {"cuts-moved-by-edit", "a long text drawn apart where an edit moved Qt's 4096-character cuts",
             "Qt's line edit shapes a long text in parts of 4096 characters counted afresh after every edit; the "
             "field keeps the pieces it cut and reshapes only the one edited, so that a key costs the same in a text "
             "of any length: a kerned pair at a cut that moved is a fraction of a pixel apart from there on",
             qtsCutsMovedByAnEdit},
-        {"a few pixels a shade apart",
+        {"pixels-a-shade-apart", "a few pixels a shade apart",
             "Qt draws a glyph under a selection's edge a shade apart from one run of the same steps to the next, "
             "in a pixel or two and by one step of a colour at most: no difference of layout",
             pixelsAShadeApart},
@@ -463,8 +464,10 @@ const std::vector<KnownDifference> &KnownDifferences::intended()
 const std::vector<KnownDifference> &KnownDifferences::awaitingMend()
 {
     static const std::vector<KnownDifference> list{
-        {"the text laid out apart from Qt's line edit once an input method composed", "new", layoutApartAfterAPreedit},
-        {"keys, clicks and the picture apart while an input method composes", "new", qtCountsThePreedit},
+        {"layout-apart-after-preedit", "the text laid out apart from Qt's line edit once an input method composed",
+            "new", layoutApartAfterAPreedit},
+        {"apart-while-composing", "keys, clicks and the picture apart while an input method composes", "new",
+            qtCountsThePreedit},
     };
     return list;
 }

@@ -20,7 +20,10 @@ struct StepContext {
 // the step and the difference it leaves, or kept away by having Qt's line
 // edit do what the field is meant to do instead.
 struct KnownDifference {
-    const char *name;
+    // A short name for it, which the rows that meet it name.
+    const char *id;
+    // What differs, in a sentence.
+    const char *description;
     // Why the field differs, or the issue row that mends it.
     const char *reason;
     bool (*recognises)(const StepContext &context) = nullptr;

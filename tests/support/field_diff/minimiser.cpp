@@ -1,5 +1,6 @@
 #include "minimiser.h"
 
+#include "knowndifferences.h"
 #include "stepscript.h"
 
 #include <algorithm>
@@ -148,4 +149,11 @@ QString tableRow(const FieldSteps &steps, const Difference &difference)
                                                        : c;
     return QStringLiteral("QTest::newRow(\"%1\") << QStringLiteral(R\"step(%2)step\");")
         .arg(printable, StepScript::written(steps));
+}
+
+QString tableRow(const FieldSteps &steps, const Difference &difference, const KnownDifference &known)
+{
+    QString row = tableRow(steps, difference);
+    row.chop(1); // the closing semicolon
+    return row + QStringLiteral(" << QStringLiteral(\"%1\");").arg(QLatin1String(known.id));
 }

@@ -19,3 +19,6 @@ FieldSteps minimisedToKnown(const FieldSteps &steps, int replays = 800);
 // The steps and their difference as a row of the table test of found
 // differences: one line, ready to paste.
 QString tableRow(const FieldSteps &steps, const Difference &difference);
+// The same as a row of the table test of intended differences, naming the
+// known difference the steps meet by its identifier.
+QString tableRow(const FieldSteps &steps, const Difference &difference, const KnownDifference &known);

@@ -1,5 +1,7 @@
 #include "stepdecoder.h"
 
+#include "shapingruns.h"
+
 #include <algorithm>
 #include <array>
 
@@ -7,7 +9,9 @@ namespace {
 
 using Kind = FieldStep::Kind;
 
-constexpr int cut = 4096;
+// Where Qt's layout cuts a long run to shape it, and the field's layout a
+// long text.
+constexpr int cut = ShapingRuns::qtShapingLength;
 
 // A high surrogate with no low one after it.
 constexpr char16_t loneSurrogate[] = {0xd83d, 0};

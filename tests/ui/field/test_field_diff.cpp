@@ -18,14 +18,10 @@
 #include <QSet>
 #include <QTest>
 
+#include <algorithm>
 #include <map>
 
 namespace {
-
-Excusing excusing()
-{
-    return qgetenv("FIELD_DIFF_EXCUSE") == "intended" ? Excusing::IntendedOnly : Excusing::IntendedAndAwaitingMend;
-}
 
 QString failure(const FieldSteps &steps, const ReplayOutcome &outcome)
 {
@@ -77,12 +73,12 @@ void FieldDiffTest::foundRowsEndAsInQtsLineEdit()
     const std::optional<FieldSteps> read = StepScript::read(steps);
     QVERIFY2(read, qPrintable(steps));
     QCOMPARE(StepScript::written(*read), steps);
-    const ReplayOutcome outcome = replayed(*read, excusing());
+    const ReplayOutcome outcome = replayed(*read, excusingAsAsked());
     savePictures(outcome, QStringLiteral("row"));
     if (outcome.differsUnexplained())
         QFAIL(qPrintable(failure(*read, outcome)));
     if (outcome.known)
-        qInfo("%s: %s", outcome.known->reason, outcome.known->name);
+        qInfo("%s (%s): %s", outcome.known->id, outcome.known->description, outcome.known->reason);
 }
 
 void FieldDiffTest::intendedDifferencesAreKnown_data()
@@ -98,6 +94,11 @@ void FieldDiffTest::intendedDifferencesAreKnown()
 {
     QFETCH(QString, steps);
     QFETCH(QString, known);
+    const std::vector<KnownDifference> &intended = KnownDifferences::intended();
+    QVERIFY2(known.isEmpty() ||
+            std::any_of(intended.begin(), intended.end(),
+                [&](const KnownDifference &difference) { return known == QLatin1String(difference.id); }),
+        qPrintable(known + QStringLiteral(" names no intended difference")));
     const std::optional<FieldSteps> read = StepScript::read(steps);
     QVERIFY(read);
     const ReplayOutcome outcome = replayed(*read, Excusing::IntendedOnly);
@@ -107,7 +108,7 @@ void FieldDiffTest::intendedDifferencesAreKnown()
     // may end such a run as the field does.
     if (!outcome.known)
         QSKIP("Qt's line edit ends this run as the field does here");
-    QCOMPARE(QString::fromLatin1(outcome.known->name), known);
+    QCOMPARE(QString::fromLatin1(outcome.known->id), known);
 }
 
 // Random runs from a fixed seed; a difference not known is shortened and
@@ -127,21 +128,21 @@ void FieldDiffTest::seededSequencesEndAsInQtsLineEdit()
     QSet<QString> seen;
     for (int index = 0; index < sequences; ++index) {
         const FieldSteps sequence = seededSequence(seed, std::uint32_t(index));
-        const ReplayOutcome outcome = replayed(sequence, excusing());
+        const ReplayOutcome outcome = replayed(sequence, excusingAsAsked());
         steps += outcome.differsUnexplained() ? outcome.at + 1 : sequence.size();
         knownMet += outcome.knownMet;
         if (outcome.known) {
-            const QString name = QString::fromLatin1(outcome.known->name);
+            const QString id = QString::fromLatin1(outcome.known->id);
             // FIELD_DIFF_ALL=known prints a shortest run for each known
             // difference met.
-            if (qgetenv("FIELD_DIFF_ALL") == "known" && !known.count(name)) {
+            if (qgetenv("FIELD_DIFF_ALL") == "known" && !known.count(id)) {
                 const FieldSteps shortest = minimisedToKnown(sequence);
                 const ReplayOutcome again = replayed(shortest);
                 if (again.difference)
-                    qInfo("%s (%s):\n    %s", outcome.known->name, outcome.known->reason,
-                        qPrintable(tableRow(shortest, *again.difference)));
+                    qInfo("%s, %s (%s):\n    %s", outcome.known->id, outcome.known->description, outcome.known->reason,
+                        qPrintable(tableRow(shortest, *again.difference, *outcome.known)));
             }
-            ++known[name]; // the first known difference of each run
+            ++known[id]; // the first known difference of each run
         }
         if (!outcome.differsUnexplained())
             continue;
@@ -149,8 +150,8 @@ void FieldDiffTest::seededSequencesEndAsInQtsLineEdit()
         if (all && seen.contains(kind))
             continue;
         seen.insert(kind);
-        const FieldSteps shortest = minimised(sequence, excusing());
-        const ReplayOutcome again = replayed(shortest, excusing());
+        const FieldSteps shortest = minimised(sequence, excusingAsAsked());
+        const ReplayOutcome again = replayed(shortest, excusingAsAsked());
         savePictures(again, QString::number(index));
         rows << QStringLiteral("sequence %1: %2\n    %3")
                     .arg(index)
@@ -160,8 +161,8 @@ void FieldDiffTest::seededSequencesEndAsInQtsLineEdit()
             break;
     }
     qInfo("seed %u: %d sequences, %zu steps, %zu known differences met", seed, sequences, steps, knownMet);
-    for (const auto &[name, count] : known)
-        qInfo("  first known difference met, in %d runs: %s", count, qPrintable(name));
+    for (const auto &[id, count] : known)
+        qInfo("  first known difference met, in %d runs: %s", count, qPrintable(id));
     if (!rows.isEmpty())
         QFAIL(qPrintable(rows.join(u'\n')));
 }
