@@ -242,18 +242,6 @@ void LineControl::del()
     removeRange(m_cursor, m_layout.nextCursorPosition(m_cursor), EditHistory::Kind::Delete);
 }
 
-void LineControl::deleteEndOfLine()
-{
-    setSelection(m_cursor, int(m_text.size()) - m_cursor);
-    del();
-}
-
-void LineControl::deleteCompleteLine()
-{
-    setSelection(0, int(m_text.size()));
-    del();
-}
-
 // Ctrl+Delete and Ctrl+Backspace delete the selection where there is one (as
 // Qt's line edit does after 6.4), otherwise up to the next or previous word.
 void LineControl::deleteWord(bool forward)

@@ -29,8 +29,7 @@ struct LineChange {
 // turns events into its calls, tells of the changes and paints.
 class LineControl {
 public:
-    using Change = LineChange;
-    using Listener = std::function<void(const Change &)>;
+    using Listener = std::function<void(const LineChange &)>;
 
     LineControl();
     LineControl(const LineControl &) = delete;
@@ -85,10 +84,7 @@ public:
     bool paste(const QString &text);
     void backspace();
     void del();
-    void deleteSelection();
     void deleteSelectionApart();
-    void deleteEndOfLine();
-    void deleteCompleteLine();
     void deleteWord(bool forward);
     void deleteWordBackwardKey();
     void undo();
@@ -109,6 +105,7 @@ public:
 
 private:
     bool replaceSelection(const QString &text, EditHistory::Kind kind);
+    void deleteSelection();
     void removeRange(int from, int to, EditHistory::Kind kind);
     void replaceRange(int from, int to, const QString &inserted, EditHistory::Kind kind);
     void applyEdit(int position, const QString &removed, const QString &inserted);
