@@ -1,8 +1,8 @@
 #include "linekeybindings.h"
 
 #include <QKeyEvent>
+#include <QKeySequence>
 
-#include <algorithm>
 #include <array>
 
 namespace LineKeyBindings {
@@ -10,6 +10,28 @@ namespace LineKeyBindings {
 namespace {
 
 using Key = QKeySequence::StandardKey;
+
+// Whether the key goes to the edit before the window's shortcuts.
+enum class Override { Never, Always, WhenEditable };
+
+// Which modifiers a binding by key asks for.
+enum class Modifiers {
+    Any,
+    // None, Shift or the keypad's alone.
+    Plain,
+    WithControl,
+    WithoutControl,
+};
+
+struct Binding {
+    QKeySequence::StandardKey standard = QKeySequence::UnknownKey;
+    // With no standard key: the key, or with Qt::Key_unknown any key below
+    // Qt::Key_Escape (one that types).
+    Qt::Key key = Qt::Key_unknown;
+    Modifiers modifiers = Modifiers::Any;
+    Action action = Action::None;
+    Override override = Override::Never;
+};
 
 constexpr Binding standard(Key key, Action action, Override override = Override::Never)
 {
@@ -21,7 +43,8 @@ constexpr Binding byKey(Qt::Key key, Modifiers modifiers, Action action, Overrid
     return {Key::UnknownKey, key, modifiers, action, override};
 }
 
-// The actions in the order `QWidgetLineControl::processKeyEvent` tries them in
+// In the order the edit tries them, the first that matches taking the key:
+// the actions as `QWidgetLineControl::processKeyEvent` tries them in
 // qtbase 6.4, then the keys that only go before the window's shortcuts, as
 // `QWidgetLineControl::processShortcutOverrideEvent` lists them.
 constexpr std::array bindings{
@@ -104,10 +127,6 @@ bool isBareModifier(const QKeyEvent *event)
     }
 }
 
-} // namespace
-
-std::span<const Binding> table() { return bindings; }
-
 bool matches(const Binding &binding, const QKeyEvent *event)
 {
     if (binding.standard != Key::UnknownKey)
@@ -118,6 +137,8 @@ bool matches(const Binding &binding, const QKeyEvent *event)
         return event->key() < Qt::Key_Escape;
     return event->key() == binding.key;
 }
+
+} // namespace
 
 Action actionFor(const QKeyEvent *event)
 {

@@ -1,9 +1,5 @@
 #pragma once
 
-#include <QKeySequence>
-
-#include <span>
-
 class QKeyEvent;
 
 // The keys of a single-line edit as one table: each binding is a standard key
@@ -47,33 +43,10 @@ enum class Action : int {
     Complete,
 };
 
-// Whether the key goes to the edit before the window's shortcuts.
-enum class Override { Never, Always, WhenEditable };
-
-// Which modifiers a binding by key asks for.
-enum class Modifiers {
-    Any,
-    // None, Shift or the keypad's alone.
-    Plain,
-    WithControl,
-    WithoutControl,
-};
-
-struct Binding {
-    QKeySequence::StandardKey standard = QKeySequence::UnknownKey;
-    // With no standard key: the key, or with Qt::Key_unknown any key below
-    // Qt::Key_Escape (one that types).
-    Qt::Key key = Qt::Key_unknown;
-    Modifiers modifiers = Modifiers::Any;
-    Action action = Action::None;
-    Override override = Override::Never;
-};
-
-// In the order the edit tries them: the first that matches takes the key.
-std::span<const Binding> table();
-
-bool matches(const Binding &binding, const QKeyEvent *event);
+// The action of the first binding that matches the key; None where none
+// does.
 Action actionFor(const QKeyEvent *event);
+// Whether the key goes to the edit before the window's shortcuts.
 bool overridesShortcuts(const QKeyEvent *event, bool readOnly);
 
 // Whether the action moves the caret and marks from its anchor (Select All
