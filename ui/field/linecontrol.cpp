@@ -7,7 +7,11 @@
 
 #include <algorithm>
 
-LineControl::LineControl() = default;
+LineControl::LineControl()
+    : m_direction(foundDirection())
+{
+    m_layout.setDirection(m_direction);
+}
 
 // ---- properties
 
@@ -27,6 +31,7 @@ void LineControl::setText(const QString &text)
     ++m_revision;
     if (m_listener)
         m_listener({0, old, m_text, true});
+    updateDirection();
 }
 
 // A maximum length sets the text again, cut to it, as
@@ -46,11 +51,36 @@ void LineControl::setModified(bool modified)
     m_unmodifiedState = m_history.state();
 }
 
-Qt::LayoutDirection LineControl::layoutDirection() const
+Qt::LayoutDirection LineControl::foundDirection() const
 {
-    if (m_chosenDirection != Qt::LayoutDirectionAuto || m_text.isEmpty())
+    if (m_chosenDirection != Qt::LayoutDirectionAuto)
         return m_chosenDirection;
+    if (m_text.isEmpty())
+        return QGuiApplication::layoutDirection();
     return m_text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+}
+
+// The widget's own direction stays, as `QWidgetLineControl::setLayoutDirection`
+// leaves `QLineEdit`'s in qtbase 6.4; a text in one piece is laid out in the
+// chosen direction.
+void LineControl::setLayoutDirection(Qt::LayoutDirection direction)
+{
+    m_chosenDirection = direction;
+    m_direction = foundDirection();
+    m_layout.setDirection(m_direction);
+    m_layout.setChosenDirection(direction);
+}
+
+// Once per edit, however many changes it made, as
+// `QWidgetLineControl::finishChange` lays its text out again in qtbase 6.4:
+// a long line turned to the other direction is cut anew.
+void LineControl::updateDirection()
+{
+    if (m_directionRevision == m_revision)
+        return;
+    m_directionRevision = m_revision;
+    m_direction = foundDirection();
+    m_layout.setDirection(m_direction);
 }
 
 QString LineControl::selectedText() const { return m_text.mid(selectionStart(), selectionLength()); }
@@ -144,7 +174,12 @@ void LineControl::selectWordAt(int position)
 
 // ---- editing
 
-bool LineControl::insert(const QString &text) { return replaceSelection(text, EditHistory::Kind::Typing); }
+bool LineControl::insert(const QString &text)
+{
+    const bool whole = replaceSelection(text, EditHistory::Kind::Typing);
+    updateDirection();
+    return whole;
+}
 
 // A paste is a step of its own, whatever comes before or after it, as in
 // `QWidgetLineControl::paste` in qtbase 6.4.
@@ -155,6 +190,7 @@ bool LineControl::paste(const QString &text)
     m_history.separate();
     const bool whole = replaceSelection(text, EditHistory::Kind::Paste);
     m_history.separate();
+    updateDirection();
     return whole;
 }
 
@@ -213,6 +249,7 @@ void LineControl::deleteSelectionApart()
     m_history.separate();
     deleteSelection();
     m_history.separate();
+    updateDirection();
 }
 
 // As `QWidgetLineControl::backspace` in qtbase 6.4: a surrogate pair goes
@@ -221,25 +258,24 @@ void LineControl::backspace()
 {
     if (hasSelectedText()) {
         deleteSelection();
-        return;
+    } else if (m_cursor > 0) {
+        int from = m_cursor - 1;
+        if (from > 0 && m_text.at(from).isLowSurrogate() && m_text.at(from - 1).isHighSurrogate())
+            --from;
+        removeRange(from, m_cursor, EditHistory::Kind::Backspace);
     }
-    if (m_cursor == 0)
-        return;
-    int from = m_cursor - 1;
-    if (from > 0 && m_text.at(from).isLowSurrogate() && m_text.at(from - 1).isHighSurrogate())
-        --from;
-    removeRange(from, m_cursor, EditHistory::Kind::Backspace);
+    updateDirection();
 }
 
 // As `QWidgetLineControl::del` in qtbase 6.4: the character up to the next
 // caret position goes.
 void LineControl::del()
 {
-    if (hasSelectedText()) {
+    if (hasSelectedText())
         deleteSelection();
-        return;
-    }
-    removeRange(m_cursor, m_layout.nextCursorPosition(m_cursor), EditHistory::Kind::Delete);
+    else
+        removeRange(m_cursor, m_layout.nextCursorPosition(m_cursor), EditHistory::Kind::Delete);
+    updateDirection();
 }
 
 // Ctrl+Delete and Ctrl+Backspace delete the selection where there is one (as
@@ -249,6 +285,7 @@ void LineControl::deleteWord(bool forward)
     if (!hasSelectedText())
         moveWord(forward, true);
     deleteSelection();
+    updateDirection();
 }
 
 // Ctrl with Backspace where no standard key binds it, as in
@@ -273,6 +310,7 @@ void LineControl::undo()
         applyEdit(edit->position, edit->inserted, edit->removed);
     m_cursor = step.before.cursor;
     m_anchor = step.before.anchor;
+    updateDirection();
 }
 
 void LineControl::redo()
@@ -284,6 +322,7 @@ void LineControl::redo()
     for (const EditHistory::Edit &edit : step.edits)
         applyEdit(edit.position, edit.removed, edit.inserted);
     m_cursor = m_anchor = step.after.cursor;
+    updateDirection();
 }
 
 // ---- input method
@@ -311,6 +350,7 @@ bool LineControl::processInputMethodEvent(const QInputMethodEvent &event)
         deleteSelection();
     const bool whole = moveInputMethodCaret(event, input);
     readInputMethodAttributes(event);
+    updateDirection();
     return whole;
 }
 
@@ -334,7 +374,7 @@ bool LineControl::moveInputMethodCaret(const QInputMethodEvent &event, bool inpu
         m_cursor = m_anchor = replaced;
     }
     if (!commit.isEmpty())
-        return insert(commit);
+        return replaceSelection(commit, EditHistory::Kind::Typing);
     if (input)
         m_cursor = m_anchor = std::clamp(caretAfter, 0, int(m_text.size()));
     return true;

@@ -68,11 +68,16 @@ public:
     int preeditCursor() const { return m_preeditCursor; }
     bool hidesCaret() const { return m_hideCaret; }
 
-    // The direction a direction key chose, or the text's own (Auto for an
-    // empty text none chose), as `QWidgetLineControl::layoutDirection` gives
-    // it in qtbase 6.4.
-    Qt::LayoutDirection layoutDirection() const;
-    void setLayoutDirection(Qt::LayoutDirection direction) { m_chosenDirection = direction; }
+    // The direction the line is laid out in and the arrow keys move by: the
+    // one a direction key chose, else the text's own, else the
+    // application's for an empty text, as `QWidgetLineControl::layoutDirection`
+    // gives it in qtbase 6.4. Found again once an edit of the text is done,
+    // and given to the layout then.
+    Qt::LayoutDirection layoutDirection() const { return m_direction; }
+    // A direction key turns the line's layout, its alignment and its arrows
+    // to that direction until another turns it back, as
+    // `QWidgetLineControl::setLayoutDirection` does in qtbase 6.4.
+    void setLayoutDirection(Qt::LayoutDirection direction);
 
     LineLayout &layout() { return m_layout; }
     const LineLayout &layout() const { return m_layout; }
@@ -112,6 +117,8 @@ private:
     bool moveInputMethodCaret(const QInputMethodEvent &event, bool input);
     void readInputMethodAttributes(const QInputMethodEvent &event);
     EditHistory::Selection selection() const { return {m_cursor, m_anchor}; }
+    Qt::LayoutDirection foundDirection() const;
+    void updateDirection();
 
     QString m_text;
     unsigned m_revision = 0;
@@ -124,6 +131,9 @@ private:
     bool m_modified = false;
     unsigned m_unmodifiedState = 0;
     Qt::LayoutDirection m_chosenDirection = Qt::LayoutDirectionAuto;
+    Qt::LayoutDirection m_direction;
+    // The revision the direction was found for.
+    unsigned m_directionRevision = 0;
 
     QString m_preedit;
     int m_preeditCursor = -1;

@@ -111,7 +111,6 @@ TEdit::TEdit(QWidget *parent)
     setMouseTracking(true);
     setAcceptDrops(true);
     setAttribute(Qt::WA_MacShowFocusRect);
-    m_direction = textDirection();
 }
 
 TEdit::~TEdit() = default;
@@ -361,8 +360,6 @@ void TEdit::finishChange(const Before &before, bool edited, bool tellSelection, 
     if (before.preediting || !m_control->preedit().isEmpty())
         m_textHeight = -1;
     if (before.revision != m_control->revision()) {
-        m_direction = textDirection();
-        m_control->layout().setDirection(m_direction);
         m_textHeight = -1;
         if (edited) {
             m_edited = true;
@@ -532,7 +529,8 @@ bool TEdit::perform(LineKeyBindings::Action action, const QKeyEvent *event)
         return false;
     case Action::LeftToRight:
     case Action::RightToLeft:
-        setTextDirection(action == Action::LeftToRight ? Qt::LeftToRight : Qt::RightToLeft);
+        m_control->setLayoutDirection(action == Action::LeftToRight ? Qt::LeftToRight : Qt::RightToLeft);
+        update();
         return true;
     case Action::Complete:
         return true;
@@ -550,7 +548,7 @@ bool TEdit::perform(LineKeyBindings::Action action, const QKeyEvent *event)
 bool TEdit::performMove(LineKeyBindings::Action action)
 {
     using Action = LineKeyBindings::Action;
-    const bool leftToRight = m_direction == Qt::LeftToRight;
+    const bool leftToRight = m_control->layoutDirection() == Qt::LeftToRight;
     const Before was = beginChange();
     switch (action) {
     case Action::SelectAll:
@@ -942,27 +940,6 @@ QSize TEdit::minimumSizeHint() const
     return style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(width, height), this);
 }
 
-// The direction a direction key chose, else the text's own, else the
-// application's for an empty text.
-Qt::LayoutDirection TEdit::textDirection() const
-{
-    const Qt::LayoutDirection direction = m_control->layoutDirection();
-    return direction == Qt::LayoutDirectionAuto ? QGuiApplication::layoutDirection() : direction;
-}
-
-// A direction key turns the line's layout, its alignment and its hit-tests
-// to that direction until another turns it back; the widget's own direction
-// stays, as `QWidgetLineControl::setLayoutDirection` leaves `QLineEdit`'s in
-// qtbase 6.4.
-void TEdit::setTextDirection(Qt::LayoutDirection direction)
-{
-    m_control->setLayoutDirection(direction);
-    m_direction = textDirection();
-    m_control->layout().setDirection(m_direction);
-    m_control->layout().setChosenDirection(direction);
-    update();
-}
-
 QRect TEdit::contentsArea() const
 {
     QStyleOptionFrame option;
@@ -974,7 +951,7 @@ QRect TEdit::contentsArea() const
 QRect TEdit::lineArea(const QRect &contents) const
 {
     const int height = textHeight();
-    const Qt::Alignment alignment = QStyle::visualAlignment(m_direction, m_alignment);
+    const Qt::Alignment alignment = QStyle::visualAlignment(m_control->layoutDirection(), m_alignment);
     return QRect(contents.x() + horizontalMargin, verticalScroll(contents, height, alignment),
         contents.width() - 2 * horizontalMargin, height);
 }
@@ -1047,7 +1024,7 @@ void TEdit::paintEvent(QPaintEvent *)
     const QRect line = lineArea(contents);
     if (shouldShowPlaceholder())
         drawPlaceholder(painter, line);
-    scrollToCaret(line.width(), QStyle::visualAlignment(m_direction, m_alignment));
+    scrollToCaret(line.width(), QStyle::visualAlignment(m_control->layoutDirection(), m_alignment));
     const QPointF topLeft =
         QPointF(line.topLeft()) - QPointF(m_hscroll, m_control->layout().ascent() - fontMetrics().ascent());
 

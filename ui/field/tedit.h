@@ -141,8 +141,6 @@ private:
     void copyTo(QClipboard::Mode mode) const;
     void moveCursor(int position, bool mark);
 
-    Qt::LayoutDirection textDirection() const;
-    void setTextDirection(Qt::LayoutDirection direction);
     QRect contentsArea() const;
     QRect lineArea(const QRect &contents) const;
     int xToPosition(int x) const;
@@ -160,7 +158,6 @@ private:
     bool m_edited = false;
     QString m_placeholder;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    Qt::LayoutDirection m_direction = Qt::LeftToRight;
 
     // How far the text is scrolled left, in whole pixels.
     qreal m_hscroll = 0;
