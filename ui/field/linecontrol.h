@@ -1,5 +1,6 @@
 #pragma once
 
+#include "changenotice.h"
 #include "edithistory.h"
 #include "linelayout.h"
 
@@ -41,6 +42,8 @@ public:
     // Counts the changes of the text, so that a change is told without
     // keeping a copy of a text megabytes long.
     unsigned revision() const { return m_revision; }
+    // The line as it stands, for an edit about to be made to tell of it.
+    StateBeforeChange stateBeforeChange() const { return {m_revision, m_cursor, m_anchor, !m_preedit.isEmpty()}; }
     int maxLength() const { return m_maxLength; }
     void setMaxLength(int length);
     bool isReadOnly() const { return m_readOnly; }

@@ -1,5 +1,6 @@
 #include "tedit.h"
 
+#include "changenotice.h"
 #include "inkheight.h"
 #include "linecontrol.h"
 #include "linekeybindings.h"
@@ -145,16 +146,16 @@ bool TEdit::isRedoAvailable() const { return m_control->isRedoAvailable(); }
 
 void TEdit::setText(const QString &text)
 {
-    const Before was = beginChange();
+    const StateBeforeChange before = stateAfterCommittingPreedit();
     m_control->setText(text);
-    finishChange(was, false);
+    finishChange(before, {});
 }
 
 void TEdit::setMaxLength(int length)
 {
-    const Before was = before();
+    const StateBeforeChange before = m_control->stateBeforeChange();
     m_control->setMaxLength(length);
-    finishChange(was, false);
+    finishChange(before, {});
 }
 
 void TEdit::setReadOnly(bool readOnly)
@@ -184,85 +185,87 @@ void TEdit::setAlignment(Qt::Alignment alignment)
 
 void TEdit::setCursorPosition(int position)
 {
-    const Before was = beginChange();
+    const StateBeforeChange before = stateAfterCommittingPreedit();
     m_control->setCursorPosition(position);
-    finishChange(was, false);
+    finishChange(before, {});
 }
 
 int TEdit::cursorPositionAt(const QPoint &point) const { return xToPosition(point.x()); }
 
 void TEdit::setSelection(int start, int length)
 {
-    const Before was = beginChange();
+    const StateBeforeChange before = stateAfterCommittingPreedit();
     m_control->setSelection(start, length);
-    finishChange(was, false);
+    finishChange(before, {});
 }
 
 void TEdit::selectAll()
 {
-    const Before was = beginChange();
+    const StateBeforeChange before = stateAfterCommittingPreedit();
     m_control->selectAll();
-    finishChange(was, false, true, true);
+    finishChange(before, {.selection = ChangeNotice::Selection::Always});
 }
 
 void TEdit::deselect()
 {
-    const Before was = before();
+    const StateBeforeChange before = m_control->stateBeforeChange();
     m_control->deselect();
-    finishChange(was, false);
+    finishChange(before, {});
 }
 
 void TEdit::moveCursor(int position, bool mark)
 {
-    const Before was = beginChange();
+    const StateBeforeChange before = stateAfterCommittingPreedit();
     m_control->moveCursor(position, mark);
-    finishChange(was, false, true, mark);
+    finishChange(before, ChangeNotice::ofMove(mark));
 }
 
 // ---- editing
 
 void TEdit::insert(const QString &text)
 {
-    const Before was = before();
+    const StateBeforeChange before = m_control->stateBeforeChange();
     const bool whole = m_control->insert(text);
-    finishChange(was, true);
+    finishChange(before, {.edited = true});
     if (!whole)
         emit inputRejected();
 }
 
 void TEdit::backspace()
 {
-    const Before was = before();
+    const StateBeforeChange before = m_control->stateBeforeChange();
     m_control->backspace();
-    finishChange(was, true);
+    finishChange(before, {.edited = true});
 }
 
 void TEdit::del()
 {
-    const Before was = before();
+    const StateBeforeChange before = m_control->stateBeforeChange();
     m_control->del();
-    finishChange(was, true);
+    finishChange(before, {.edited = true});
 }
 
 void TEdit::undo()
 {
     if (!isUndoAvailable())
         return;
-    const Before was = beginChange();
+    const StateBeforeChange before = stateAfterCommittingPreedit();
     m_control->undo();
     // As `QWidgetLineControl::internalUndo` in qtbase 6.4: only the removal
     // of a selection that stood before counts as a change of it, so the
     // selection an undo brings back leaves the caret shown or hidden.
-    finishChange(was, true, was.cursor != was.anchor);
+    finishChange(before,
+        {.edited = true,
+            .selection = before.hadSelection() ? ChangeNotice::Selection::IfChanged : ChangeNotice::Selection::Never});
 }
 
 void TEdit::redo()
 {
     if (!isRedoAvailable())
         return;
-    const Before was = beginChange();
+    const StateBeforeChange before = stateAfterCommittingPreedit();
     m_control->redo();
-    finishChange(was, true);
+    finishChange(before, {.edited = true});
 }
 
 void TEdit::cut()
@@ -287,26 +290,21 @@ void TEdit::pasteFrom(QClipboard::Mode mode)
 {
     if (isReadOnly())
         return;
-    const Before was = before();
+    const StateBeforeChange before = m_control->stateBeforeChange();
     const bool whole = m_control->paste(QGuiApplication::clipboard()->text(mode));
-    finishChange(was, true);
+    finishChange(before, {.edited = true});
     if (!whole)
         emit inputRejected();
 }
 
 // ---- telling of changes
 
-TEdit::Before TEdit::before() const
-{
-    return {m_control->revision(), m_control->cursor(), m_control->anchor(), !m_control->preedit().isEmpty()};
-}
-
 // Before a change that commits the input method's preedit text: the commit,
 // which the input method may send as an event of its own, is told apart.
-TEdit::Before TEdit::beginChange()
+StateBeforeChange TEdit::stateAfterCommittingPreedit()
 {
     m_control->commitPreedit();
-    return before();
+    return m_control->stateBeforeChange();
 }
 
 // Follows an edit of the text with its ink and tells assistive tools of it,
@@ -355,22 +353,21 @@ void TEdit::notifyWholeText(const QString &old)
 // as `QWidgetLineControl::finishChange` does in qtbase 6.4; a move that
 // marks tells of the selection even where it stays, as
 // `QWidgetLineControl::moveCursor` does.
-void TEdit::finishChange(const Before &before, bool edited, bool tellSelection, bool marked)
+void TEdit::finishChange(const StateBeforeChange &before, const ChangeNotice &notice)
 {
     if (before.preediting || !m_control->preedit().isEmpty())
         m_textHeight = -1;
     if (before.revision != m_control->revision()) {
         m_textHeight = -1;
-        if (edited) {
+        if (notice.edited) {
             m_edited = true;
             emit textEdited(text());
         }
         emit textChanged(text());
     }
-    const bool selectionWas = before.cursor != before.anchor;
-    if (marked ||
-        (tellSelection &&
-            (selectionWas != hasSelectedText() ||
+    if (notice.selection == ChangeNotice::Selection::Always ||
+        (notice.selection == ChangeNotice::Selection::IfChanged &&
+            (before.hadSelection() != hasSelectedText() ||
                 (hasSelectedText() &&
                     (std::minmax(before.cursor, before.anchor) !=
                         std::minmax(m_control->cursor(), m_control->anchor()))))))
@@ -394,7 +391,7 @@ void TEdit::notifySelection()
     QAccessible::updateAccessibility(&event);
 }
 
-void TEdit::notifyCursor(const Before &before)
+void TEdit::notifyCursor(const StateBeforeChange &before)
 {
     const int cursor = m_control->cursor();
     if (cursor == before.cursor)
@@ -415,9 +412,9 @@ void TEdit::inputMethodEvent(QInputMethodEvent *event)
         event->ignore();
         return;
     }
-    const Before was = before();
+    const StateBeforeChange before = m_control->stateBeforeChange();
     const bool whole = m_control->processInputMethodEvent(*event);
-    finishChange(was, true);
+    finishChange(before, {.edited = true});
     if (!whole)
         emit inputRejected();
 }
@@ -549,7 +546,7 @@ bool TEdit::performMove(LineKeyBindings::Action action)
 {
     using Action = LineKeyBindings::Action;
     const bool leftToRight = m_control->layoutDirection() == Qt::LeftToRight;
-    const Before was = beginChange();
+    const StateBeforeChange before = stateAfterCommittingPreedit();
     switch (action) {
     case Action::SelectAll:
         m_control->selectAll();
@@ -586,7 +583,7 @@ bool TEdit::performMove(LineKeyBindings::Action action)
     default:
         return false;
     }
-    finishChange(was, false, true, LineKeyBindings::marks(action));
+    finishChange(before, ChangeNotice::ofMove(LineKeyBindings::marks(action)));
     return true;
 }
 
@@ -615,7 +612,7 @@ bool TEdit::performEdit(LineKeyBindings::Action action, const QKeyEvent *event)
     default:
         break;
     }
-    const Before was = before();
+    const StateBeforeChange before = m_control->stateBeforeChange();
     switch (action) {
     case Action::DeleteEndOfLine:
     case Action::DeleteCompleteLine:
@@ -636,7 +633,7 @@ bool TEdit::performEdit(LineKeyBindings::Action action, const QKeyEvent *event)
     default:
         return false;
     }
-    finishChange(was, true);
+    finishChange(before, {.edited = true});
     return true;
 }
 
@@ -714,9 +711,9 @@ void TEdit::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    const Before was = beginChange();
+    const StateBeforeChange before = stateAfterCommittingPreedit();
     m_control->selectWordAt(xToPosition(event->position().toPoint().x()));
-    finishChange(was, false);
+    finishChange(before, {});
     m_tripleClickTimer.start(QApplication::doubleClickInterval(), this);
     m_tripleClickAt = event->position().toPoint();
 }
@@ -747,9 +744,9 @@ QMenu *TEdit::createStandardContextMenu()
             &QAction::triggered, this, &TEdit::paste);
         connect(addMenuAction(menu, QLineEdit::tr("Delete"), "edit-delete", hasSelectedText()), &QAction::triggered,
             this, [this] {
-                const Before was = before();
+                const StateBeforeChange before = m_control->stateBeforeChange();
                 m_control->deleteSelectionApart();
-                finishChange(was, true);
+                finishChange(before, {.edited = true});
             });
     }
     if (!menu->isEmpty())

@@ -10,7 +10,9 @@ class InkHeight;
 class QMenu;
 class QStyleOptionFrame;
 class LineControl;
+struct ChangeNotice;
 struct LineChange;
+struct StateBeforeChange;
 
 namespace LineKeyBindings {
 enum class Action : int;
@@ -116,18 +118,9 @@ protected:
     void initStyleOption(QStyleOptionFrame *option) const;
 
 private:
-    // What the caret, the selection and the preedit text were before a
-    // change, for the signals that tell of it.
-    struct Before {
-        unsigned revision;
-        int cursor, anchor;
-        bool preediting;
-    };
-
-    Before before() const;
-    Before beginChange();
-    void finishChange(const Before &before, bool edited, bool tellSelection = true, bool marked = false);
-    void notifyCursor(const Before &before);
+    StateBeforeChange stateAfterCommittingPreedit();
+    void finishChange(const StateBeforeChange &before, const ChangeNotice &notice);
+    void notifyCursor(const StateBeforeChange &before);
     void notifySelection();
     void textReplaced(const LineChange &change);
     void notifyWholeText(const QString &old);
