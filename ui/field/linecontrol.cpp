@@ -339,6 +339,12 @@ void LineControl::commitPreedit()
     m_layout.setPreedit(m_cursor, {}, {});
 }
 
+StateBeforeChange LineControl::commitPreeditBeforeChange()
+{
+    commitPreedit();
+    return stateBeforeChange();
+}
+
 // As `QWidgetLineControl::processInputMethodEvent` in qtbase 6.4: an event
 // that brings text, a new preedit text or a replacement first removes the
 // selection; one that brings nothing keeps it.

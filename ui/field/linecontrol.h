@@ -44,6 +44,10 @@ public:
     unsigned revision() const { return m_revision; }
     // The line as it stands, for an edit about to be made to tell of it.
     StateBeforeChange stateBeforeChange() const { return {m_revision, m_cursor, m_anchor, !m_preedit.isEmpty()}; }
+    // The same before a change that commits the input method's preedit text
+    // first: the commit, which the input method may send as an event of its
+    // own, is told apart.
+    StateBeforeChange commitPreeditBeforeChange();
     int maxLength() const { return m_maxLength; }
     void setMaxLength(int length);
     bool isReadOnly() const { return m_readOnly; }

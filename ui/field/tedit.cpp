@@ -146,7 +146,7 @@ bool TEdit::isRedoAvailable() const { return m_control->isRedoAvailable(); }
 
 void TEdit::setText(const QString &text)
 {
-    const StateBeforeChange before = stateAfterCommittingPreedit();
+    const StateBeforeChange before = m_control->commitPreeditBeforeChange();
     m_control->setText(text);
     finishChange(before, {});
 }
@@ -185,7 +185,7 @@ void TEdit::setAlignment(Qt::Alignment alignment)
 
 void TEdit::setCursorPosition(int position)
 {
-    const StateBeforeChange before = stateAfterCommittingPreedit();
+    const StateBeforeChange before = m_control->commitPreeditBeforeChange();
     m_control->setCursorPosition(position);
     finishChange(before, {});
 }
@@ -194,14 +194,14 @@ int TEdit::cursorPositionAt(const QPoint &point) const { return xToPosition(poin
 
 void TEdit::setSelection(int start, int length)
 {
-    const StateBeforeChange before = stateAfterCommittingPreedit();
+    const StateBeforeChange before = m_control->commitPreeditBeforeChange();
     m_control->setSelection(start, length);
     finishChange(before, {});
 }
 
 void TEdit::selectAll()
 {
-    const StateBeforeChange before = stateAfterCommittingPreedit();
+    const StateBeforeChange before = m_control->commitPreeditBeforeChange();
     m_control->selectAll();
     finishChange(before, {.selection = ChangeNotice::Selection::Always});
 }
@@ -215,7 +215,7 @@ void TEdit::deselect()
 
 void TEdit::moveCursor(int position, bool mark)
 {
-    const StateBeforeChange before = stateAfterCommittingPreedit();
+    const StateBeforeChange before = m_control->commitPreeditBeforeChange();
     m_control->moveCursor(position, mark);
     finishChange(before, ChangeNotice::ofMove(mark));
 }
@@ -249,7 +249,7 @@ void TEdit::undo()
 {
     if (!isUndoAvailable())
         return;
-    const StateBeforeChange before = stateAfterCommittingPreedit();
+    const StateBeforeChange before = m_control->commitPreeditBeforeChange();
     m_control->undo();
     // As `QWidgetLineControl::internalUndo` in qtbase 6.4: only the removal
     // of a selection that stood before counts as a change of it, so the
@@ -263,7 +263,7 @@ void TEdit::redo()
 {
     if (!isRedoAvailable())
         return;
-    const StateBeforeChange before = stateAfterCommittingPreedit();
+    const StateBeforeChange before = m_control->commitPreeditBeforeChange();
     m_control->redo();
     finishChange(before, {.edited = true});
 }
@@ -298,14 +298,6 @@ void TEdit::pasteFrom(QClipboard::Mode mode)
 }
 
 // ---- telling of changes
-
-// Before a change that commits the input method's preedit text: the commit,
-// which the input method may send as an event of its own, is told apart.
-StateBeforeChange TEdit::stateAfterCommittingPreedit()
-{
-    m_control->commitPreedit();
-    return m_control->stateBeforeChange();
-}
 
 // Follows an edit of the text with its ink and tells assistive tools of it,
 // as `QWidgetLineControl::internalInsert` and `internalDelete` do in
@@ -546,7 +538,7 @@ bool TEdit::performMove(LineKeyBindings::Action action)
 {
     using Action = LineKeyBindings::Action;
     const bool leftToRight = m_control->layoutDirection() == Qt::LeftToRight;
-    const StateBeforeChange before = stateAfterCommittingPreedit();
+    const StateBeforeChange before = m_control->commitPreeditBeforeChange();
     switch (action) {
     case Action::SelectAll:
         m_control->selectAll();
@@ -711,7 +703,7 @@ void TEdit::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    const StateBeforeChange before = stateAfterCommittingPreedit();
+    const StateBeforeChange before = m_control->commitPreeditBeforeChange();
     m_control->selectWordAt(xToPosition(event->position().toPoint().x()));
     finishChange(before, {});
     m_tripleClickTimer.start(QApplication::doubleClickInterval(), this);

@@ -118,7 +118,6 @@ protected:
     void initStyleOption(QStyleOptionFrame *option) const;
 
 private:
-    StateBeforeChange stateAfterCommittingPreedit();
     void finishChange(const StateBeforeChange &before, const ChangeNotice &notice);
     void notifyCursor(const StateBeforeChange &before);
     void notifySelection();
