@@ -2,11 +2,13 @@
 
 #include "changenotice.h"
 #include "inkheight.h"
+#include "lineactions.h"
 #include "linecontrol.h"
 #include "linekeybindings.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -99,6 +101,7 @@ bool isSelectionPaste(const QKeyEvent *event)
 TEdit::TEdit(QWidget *parent)
     : QWidget(parent)
     , m_control(std::make_unique<LineControl>())
+    , m_actions(std::make_unique<LineActions>(*m_control))
     , m_inkHeight(std::make_unique<InkHeight>())
 {
     m_control->setListener([this](const LineChange &change) { textReplaced(change); });
@@ -199,12 +202,7 @@ void TEdit::setSelection(int start, int length)
     finishChange(before, {});
 }
 
-void TEdit::selectAll()
-{
-    const StateBeforeChange before = m_control->commitPreeditBeforeChange();
-    m_control->selectAll();
-    finishChange(before, {.selection = ChangeNotice::Selection::Always});
-}
+void TEdit::selectAll() { tell(m_actions->selectAll()); }
 
 void TEdit::deselect()
 {
@@ -231,73 +229,39 @@ void TEdit::insert(const QString &text)
         emit inputRejected();
 }
 
-void TEdit::backspace()
-{
-    const StateBeforeChange before = m_control->stateBeforeChange();
-    m_control->backspace();
-    finishChange(before, {.edited = true});
-}
+void TEdit::backspace() { tell(m_actions->backspace()); }
 
-void TEdit::del()
-{
-    const StateBeforeChange before = m_control->stateBeforeChange();
-    m_control->del();
-    finishChange(before, {.edited = true});
-}
+void TEdit::del() { tell(m_actions->del()); }
 
-void TEdit::undo()
-{
-    if (!isUndoAvailable())
-        return;
-    const StateBeforeChange before = m_control->commitPreeditBeforeChange();
-    m_control->undo();
-    // As `QWidgetLineControl::internalUndo` in qtbase 6.4: only the removal
-    // of a selection that stood before counts as a change of it, so the
-    // selection an undo brings back leaves the caret shown or hidden.
-    finishChange(before,
-        {.edited = true,
-            .selection = before.hadSelection() ? ChangeNotice::Selection::IfChanged : ChangeNotice::Selection::Never});
-}
+void TEdit::undo() { tell(m_actions->undo()); }
 
-void TEdit::redo()
-{
-    if (!isRedoAvailable())
-        return;
-    const StateBeforeChange before = m_control->commitPreeditBeforeChange();
-    m_control->redo();
-    finishChange(before, {.edited = true});
-}
+void TEdit::redo() { tell(m_actions->redo()); }
 
-void TEdit::cut()
-{
-    if (isReadOnly() || !hasSelectedText())
-        return;
-    copy();
-    del();
-}
+void TEdit::cut() { tell(m_actions->cut()); }
 
-void TEdit::copy() const { copyTo(QClipboard::Clipboard); }
+void TEdit::copy() const { m_actions->copy(QClipboard::Clipboard); }
 
-void TEdit::copyTo(QClipboard::Mode mode) const
-{
-    if (hasSelectedText())
-        QGuiApplication::clipboard()->setText(selectedText(), mode);
-}
-
-void TEdit::paste() { pasteFrom(QClipboard::Clipboard); }
-
-void TEdit::pasteFrom(QClipboard::Mode mode)
-{
-    if (isReadOnly())
-        return;
-    const StateBeforeChange before = m_control->stateBeforeChange();
-    const bool whole = m_control->paste(QGuiApplication::clipboard()->text(mode));
-    finishChange(before, {.edited = true});
-    if (!whole)
-        emit inputRejected();
-}
+void TEdit::paste() { tell(m_actions->paste(QClipboard::Clipboard)); }
 
 // ---- telling of changes
+
+// Tells of what an action did.
+void TEdit::tell(const LineActionOutcome &outcome)
+{
+    switch (outcome.effect) {
+    case LineActionOutcome::Effect::NotTaken:
+    case LineActionOutcome::Effect::Nothing:
+        break;
+    case LineActionOutcome::Effect::Repaint:
+        update();
+        break;
+    case LineActionOutcome::Effect::Change:
+        finishChange(outcome.before, outcome.notice);
+        break;
+    }
+    if (outcome.rejected)
+        emit inputRejected();
+}
 
 // Follows an edit of the text with its ink and tells assistive tools of it,
 // as `QWidgetLineControl::internalInsert` and `internalDelete` do in
@@ -482,8 +446,9 @@ bool TEdit::overridesShortcut(const QKeyEvent *event) const
 }
 
 // As `QWidgetLineControl::processKeyEvent` in qtbase 6.4: Enter commits and
-// goes on to the window; a key bound to an action takes it and offers the
-// selection to X11's primary selection; any other key types its text.
+// goes on to the window; a key bound to an action takes it (see LineActions)
+// and offers the selection to X11's primary selection; any other key types
+// its text.
 void TEdit::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Enter || event->key() == Qt::Key_Return) {
@@ -494,9 +459,12 @@ void TEdit::keyPressEvent(QKeyEvent *event)
         event->ignore();
         return;
     }
-    if (perform(LineKeyBindings::actionFor(event), event)) {
+    const LineActionOutcome outcome = m_actions->take(
+        LineKeyBindings::actionFor(event), isSelectionPaste(event) ? QClipboard::Selection : QClipboard::Clipboard);
+    if (outcome.effect != LineActionOutcome::Effect::NotTaken) {
+        tell(outcome);
         if (QGuiApplication::clipboard()->supportsSelection())
-            copyTo(QClipboard::Selection);
+            m_actions->copy(QClipboard::Selection);
         event->accept();
     } else if (!isReadOnly() && isAcceptableInput(event)) {
         insert(event->text());
@@ -506,127 +474,6 @@ void TEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     restartBlinking();
-}
-
-// Takes the action a key is bound to; false for none. Actions that change
-// the text do nothing on a read-only edit.
-bool TEdit::perform(LineKeyBindings::Action action, const QKeyEvent *event)
-{
-    using Action = LineKeyBindings::Action;
-    switch (action) {
-    case Action::None:
-        return false;
-    case Action::LeftToRight:
-    case Action::RightToLeft:
-        m_control->setLayoutDirection(action == Action::LeftToRight ? Qt::LeftToRight : Qt::RightToLeft);
-        update();
-        return true;
-    case Action::Complete:
-        return true;
-    default:
-        break;
-    }
-    if (performMove(action))
-        return true;
-    if (!isReadOnly())
-        performEdit(action, event);
-    return true;
-}
-
-// On a right-to-left line the arrow keys move the other way.
-bool TEdit::performMove(LineKeyBindings::Action action)
-{
-    using Action = LineKeyBindings::Action;
-    const bool leftToRight = m_control->layoutDirection() == Qt::LeftToRight;
-    const StateBeforeChange before = m_control->commitPreeditBeforeChange();
-    switch (action) {
-    case Action::SelectAll:
-        m_control->selectAll();
-        break;
-    case Action::Copy:
-        copy();
-        return true;
-    case Action::MoveToStart:
-    case Action::SelectToStart:
-        m_control->moveCursor(0, action == Action::SelectToStart);
-        break;
-    case Action::MoveToEnd:
-    case Action::SelectToEnd:
-        m_control->moveCursor(int(m_control->text().size()), action == Action::SelectToEnd);
-        break;
-    case Action::MoveToNextChar:
-    case Action::MoveToPreviousChar:
-        if (hasSelectedText() && !LineKeyBindings::arrowsMoveFromCaret())
-            m_control->collapseSelection(action == Action::MoveToNextChar);
-        else
-            m_control->moveCharacter((action == Action::MoveToNextChar) == leftToRight, false);
-        break;
-    case Action::SelectNextChar:
-    case Action::SelectPreviousChar:
-        m_control->moveCharacter((action == Action::SelectNextChar) == leftToRight, true);
-        break;
-    case Action::MoveToNextWord:
-    case Action::MoveToPreviousWord:
-    case Action::SelectNextWord:
-    case Action::SelectPreviousWord:
-        m_control->moveWord((action == Action::MoveToNextWord || action == Action::SelectNextWord) == leftToRight,
-            action == Action::SelectNextWord || action == Action::SelectPreviousWord);
-        break;
-    default:
-        return false;
-    }
-    finishChange(before, ChangeNotice::ofMove(LineKeyBindings::marks(action)));
-    return true;
-}
-
-bool TEdit::performEdit(LineKeyBindings::Action action, const QKeyEvent *event)
-{
-    using Action = LineKeyBindings::Action;
-    switch (action) {
-    case Action::Undo:
-        undo();
-        return true;
-    case Action::Redo:
-        redo();
-        return true;
-    case Action::Paste:
-        pasteFrom(isSelectionPaste(event) ? QClipboard::Selection : QClipboard::Clipboard);
-        return true;
-    case Action::Cut:
-        cut();
-        return true;
-    case Action::Backspace:
-        backspace();
-        return true;
-    case Action::Delete:
-        del();
-        return true;
-    default:
-        break;
-    }
-    const StateBeforeChange before = m_control->stateBeforeChange();
-    switch (action) {
-    case Action::DeleteEndOfLine:
-    case Action::DeleteCompleteLine:
-        if (action == Action::DeleteEndOfLine)
-            m_control->setSelection(m_control->cursor(), int(m_control->text().size()) - m_control->cursor());
-        else
-            m_control->setSelection(0, int(m_control->text().size()));
-        copy();
-        m_control->del();
-        break;
-    case Action::DeleteEndOfWord:
-    case Action::DeleteStartOfWord:
-        m_control->deleteWord(action == Action::DeleteEndOfWord);
-        break;
-    case Action::DeleteWordBackward:
-        m_control->deleteWordBackwardKey();
-        break;
-    default:
-        return false;
-    }
-    finishChange(before, {.edited = true});
-    return true;
 }
 
 // As `QWidgetLineControl::isAcceptableInput` in qtbase 6.4 (through
@@ -690,10 +537,10 @@ void TEdit::mouseReleaseEvent(QMouseEvent *event)
     if (!QGuiApplication::clipboard()->supportsSelection())
         return;
     if (event->button() == Qt::LeftButton) {
-        copyTo(QClipboard::Selection);
+        m_actions->copy(QClipboard::Selection);
     } else if (event->button() == Qt::MiddleButton && !isReadOnly()) {
         deselect();
-        pasteFrom(QClipboard::Selection);
+        tell(m_actions->paste(QClipboard::Selection));
     }
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QBasicTimer>
-#include <QClipboard>
 #include <QWidget>
 
 #include <memory>
@@ -9,14 +8,12 @@
 class InkHeight;
 class QMenu;
 class QStyleOptionFrame;
+class LineActions;
 class LineControl;
 struct ChangeNotice;
+struct LineActionOutcome;
 struct LineChange;
 struct StateBeforeChange;
-
-namespace LineKeyBindings {
-enum class Action : int;
-}
 
 // A single-line edit that looks and answers the keyboard, the mouse, drops
 // and input methods as Qt's line edit does, for a text of any length: an
@@ -118,6 +115,7 @@ protected:
     void initStyleOption(QStyleOptionFrame *option) const;
 
 private:
+    void tell(const LineActionOutcome &outcome);
     void finishChange(const StateBeforeChange &before, const ChangeNotice &notice);
     void notifyCursor(const StateBeforeChange &before);
     void notifySelection();
@@ -125,12 +123,7 @@ private:
     void notifyWholeText(const QString &old);
 
     bool overridesShortcut(const QKeyEvent *event) const;
-    bool perform(LineKeyBindings::Action action, const QKeyEvent *event);
-    bool performEdit(LineKeyBindings::Action action, const QKeyEvent *event);
-    bool performMove(LineKeyBindings::Action action);
     bool isAcceptableInput(const QKeyEvent *event) const;
-    void pasteFrom(QClipboard::Mode mode);
-    void copyTo(QClipboard::Mode mode) const;
     void moveCursor(int position, bool mark);
 
     QRect contentsArea() const;
@@ -147,6 +140,7 @@ private:
     void stopBlinking();
 
     std::unique_ptr<LineControl> m_control;
+    std::unique_ptr<LineActions> m_actions;
     bool m_edited = false;
     QString m_placeholder;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
