@@ -12,8 +12,10 @@
 // step of its own, whatever its length; any move of the caret and Select All
 // end a step. Undo and redo end no step: an edit after an undo joins the step
 // before the undone one unless a move or a paste came between, or the undone
-// step began apart from it. Each step keeps the text it removed and
-// inserted, not a record per character.
+// step began apart from it. Each step keeps the selection before and after
+// it and its edits, each the text removed and inserted at a position, with
+// characters typed, deleted or backspaced side by side folded into one edit:
+// not a record per character, nor a copy of the whole text.
 class EditHistory {
 public:
     enum class Kind { Typing, Backspace, Delete, Replacement, Paste };

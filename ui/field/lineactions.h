@@ -10,6 +10,9 @@ namespace LineKeyBindings {
 enum class Action : int;
 }
 
+// The actions the address field's keys are bound to, taken on its line
+// control, and what each did.
+
 // What an action did, for the edit to tell of it.
 struct LineActionOutcome {
     enum class Effect {

@@ -12,6 +12,9 @@
 
 class QInputMethodEvent;
 
+// The model beneath the address field, and the record of each edit of its
+// text that it tells.
+
 // One edit of a line's text: the characters removed at the position and
 // those put in their place; a text set whole is a change of all of it.
 struct LineChange {
@@ -23,11 +26,12 @@ struct LineChange {
 
 // The model beneath a single-line edit, as `QWidgetLineControl` is beneath
 // `QLineEdit` in qtbase 6.4: it holds the text, the caret and the selection,
-// the maximum length, the undo history and the input method's preedit text,
-// with the line's layout, and makes every edit. Each edit of the text is
-// told once, as one change record, so that what follows the text (its ink,
-// assistive tools) hears of it once. It needs no widget: the edit above
-// turns events into its calls, tells of the changes and paints.
+// the maximum length, the undo history, the input method's preedit text and
+// the text's direction, with the line's layout, and makes every edit. Each
+// edit of the text is told once, as one change record, so that what follows
+// the text (its ink, assistive tools) hears of it once. It needs no widget:
+// the edit above turns events into its calls, tells of the changes and
+// paints.
 class LineControl {
 public:
     using Listener = std::function<void(const LineChange &)>;

@@ -19,12 +19,16 @@ struct StateBeforeChange;
 // and input methods as Qt's line edit does, for a text of any length: an
 // address megabytes long is shown whole, each edit reshapes only the part of
 // the line it touches, and a repaint draws only what is in view. Its undo
-// keeps whole texts per step, so a long paste is undone in one step at no
-// cost per character. Assistive tools read its text at every offset.
+// keeps, for each step, the text each of its edits removed and inserted
+// where it did, with characters typed, deleted or backspaced side by side
+// folded into one edit (see EditHistory): a long paste is one step that
+// holds the pasted text and what it replaced, undone at no cost per
+// character. Assistive tools read its text at every offset.
 //
 // As `QLineEdit` stands on `QWidgetLineControl`, the edit stands on a line
-// control (LineControl) that holds the text and makes every edit; the edit
-// turns events into its calls, tells of the changes, scrolls and paints.
+// control (LineControl) that holds the text and its direction and makes
+// every edit, and takes a key's action through LineActions; the edit turns
+// events into actions and calls, tells of the changes, scrolls and paints.
 class TEdit : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged USER true)
