@@ -49,6 +49,16 @@ Action actionFor(const QKeyEvent *event);
 // Whether the key goes to the edit before the window's shortcuts.
 bool overridesShortcuts(const QKeyEvent *event, bool readOnly);
 
+// Whether a key that takes no action types its text: printable, a format
+// character, or a character of a private use area; a Ctrl chord types
+// nothing. As `QWidgetLineControl::isAcceptableInput` in qtbase 6.4 (through
+// `QInputControl`).
+bool typesText(const QKeyEvent *event);
+
+// Whether the key is Ctrl+Shift+Insert, whose Paste reads X11's primary
+// selection rather than the clipboard.
+bool pastesSelection(const QKeyEvent *event);
+
 // Whether the action moves the caret and marks from its anchor (Select All
 // marks the whole text from its start, as `QWidgetLineControl::selectAll`).
 bool marks(Action action);

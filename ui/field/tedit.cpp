@@ -91,11 +91,6 @@ QAction *addMenuAction(QMenu *menu, const QString &label, const char *icon, bool
     return action;
 }
 
-bool isSelectionPaste(const QKeyEvent *event)
-{
-    return event->key() == Qt::Key_Insert && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
-}
-
 } // namespace
 
 TEdit::TEdit(QWidget *parent)
@@ -459,14 +454,14 @@ void TEdit::keyPressEvent(QKeyEvent *event)
         event->ignore();
         return;
     }
-    const LineActionOutcome outcome = m_actions->take(
-        LineKeyBindings::actionFor(event), isSelectionPaste(event) ? QClipboard::Selection : QClipboard::Clipboard);
+    const LineActionOutcome outcome = m_actions->take(LineKeyBindings::actionFor(event),
+        LineKeyBindings::pastesSelection(event) ? QClipboard::Selection : QClipboard::Clipboard);
     if (outcome.effect != LineActionOutcome::Effect::NotTaken) {
         tell(outcome);
         if (QGuiApplication::clipboard()->supportsSelection())
             m_actions->copy(QClipboard::Selection);
         event->accept();
-    } else if (!isReadOnly() && isAcceptableInput(event)) {
+    } else if (!isReadOnly() && LineKeyBindings::typesText(event)) {
         insert(event->text());
         event->accept();
     } else {
@@ -474,24 +469,6 @@ void TEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     restartBlinking();
-}
-
-// As `QWidgetLineControl::isAcceptableInput` in qtbase 6.4 (through
-// `QInputControl`): a key typed as text: printable, a format character, or a
-// character of a private use area; a Ctrl chord types nothing.
-bool TEdit::isAcceptableInput(const QKeyEvent *event) const
-{
-    const QString text = event->text();
-    if (text.isEmpty())
-        return false;
-    const QChar c = text.at(0);
-    if (c.category() == QChar::Other_Format)
-        return true;
-    const Qt::KeyboardModifiers modifiers = event->modifiers();
-    if (modifiers == Qt::ControlModifier || modifiers == (Qt::ShiftModifier | Qt::ControlModifier))
-        return false;
-    return c.isPrint() || c.category() == QChar::Other_PrivateUse ||
-        (c.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate());
 }
 
 // ---- mouse

@@ -127,7 +127,6 @@ private:
     void notifyWholeText(const QString &old);
 
     bool overridesShortcut(const QKeyEvent *event) const;
-    bool isAcceptableInput(const QKeyEvent *event) const;
     void moveCursor(int position, bool mark);
 
     QRect contentsArea() const;
