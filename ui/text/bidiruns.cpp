@@ -12,10 +12,6 @@ struct BidiDeleter {
     void operator()(UBiDi *bidi) const { ubidi_close(bidi); }
 };
 
-// Every character below the Hebrew block reads left to right or takes its
-// direction from its neighbours.
-constexpr char16_t firstDirectional = 0x0590;
-
 bool isDirectional(char32_t c)
 {
     switch (u_charDirection(UChar32(c))) {
@@ -178,7 +174,7 @@ qsizetype BidiRuns::countDirectional(QStringView text)
     qsizetype count = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
-        if (c < firstDirectional)
+        if (!mayBeDirectional(c))
             continue;
         if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
             count += isDirectional(QChar::surrogateToUcs4(c, text[i + 1].unicode()));

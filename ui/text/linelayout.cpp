@@ -324,13 +324,20 @@ int LineLayout::cutBetween(int from, int to) const
 {
     Graphemes graphemes(m_text, from, to);
     for (int position = to; position > from; --position)
-        if (startsCluster(m_text, position, graphemes) && !joins(m_text, position) &&
-            isSeparable(m_text.at(position - 1), m_text.at(position)))
+        if (startsCluster(m_text, position, graphemes) && keepsGlyphsApart(position))
             return position;
     for (int position = to; position > from; --position)
         if (graphemes.isBoundary(position))
             return position;
     return to;
+}
+
+// Whether the characters either side of the position look the same laid
+// out apart as together: they do not join as letters, and they keep their
+// glyphs and advances side by side.
+bool LineLayout::keepsGlyphsApart(int position) const
+{
+    return !joins(m_text, position) && isSeparable(m_text.at(position - 1), m_text.at(position));
 }
 
 // Whether the two characters keep their glyphs and advances side by side:
@@ -399,6 +406,8 @@ void LineLayout::splitOrdered(int from, int to, std::vector<Piece> &pieces) cons
         return levels[local - 1] == lineLevel && levels[local] == lineLevel && isStrongAround(position) &&
             Graphemes(m_text, position, position).isBoundary(position);
     };
+    // Such a place where the cut changes no glyph either.
+    const auto safeAndSeamless = [&](int position) { return safe(position) && keepsGlyphsApart(position); };
     // Laid out from the line's start, the pieces start where Qt's one layout
     // starts a run it shapes wherever such a place is also a place to cut,
     // so that Qt cuts the runs inside each piece where it cuts the line's.
@@ -425,8 +434,7 @@ void LineLayout::splitOrdered(int from, int to, std::vector<Piece> &pieces) cons
         if (to - start > qtShapingLength && (cut = qtStartCut(start)) < 0) {
             cut = -1;
             for (int position = start + qtShapingLength; position > start + shortestPiece && cut < 0; --position)
-                if (safe(position) && !joins(m_text, position) &&
-                    isSeparable(m_text.at(position - 1), m_text.at(position)))
+                if (safeAndSeamless(position))
                     cut = position;
             // Else the rest whole where it is short enough, or the first
             // such place beyond, or one a little further that changes no
@@ -437,8 +445,7 @@ void LineLayout::splitOrdered(int from, int to, std::vector<Piece> &pieces) cons
                 if (safe(position))
                     cut = position;
             for (int position = cut; position > 0 && position < std::min(to, cut + 256); ++position)
-                if (safe(position) && !joins(m_text, position) &&
-                    isSeparable(m_text.at(position - 1), m_text.at(position))) {
+                if (safeAndSeamless(position)) {
                     cut = position;
                     break;
                 }

@@ -102,6 +102,7 @@ private:
     int boundaryBefore(int position, int start) const;
     void split(int from, int to, std::vector<Piece> &pieces) const;
     int cutBetween(int from, int to) const;
+    bool keepsGlyphsApart(int position) const;
     bool isSeparable(QChar before, QChar after) const;
     void measure(int index, int start);
     void placeTabs();
