@@ -20,9 +20,12 @@ class QString;
 // whole line is shown however wide it is (a single layout holds no line
 // wider than 2^23 pixels), an edit reshapes only the piece it touches, and
 // only the few pieces in view and by the caret hold their shaped text. The
-// pieces are cut only between characters, where no glyph changes, and a line
-// of both directions is ordered as a whole by the bidi algorithm; moves by
-// words run over the whole line.
+// pieces are cut only between characters (at grapheme boundaries): where Qt's
+// one layout starts a run it shapes, or else where the characters either
+// side look the same laid out apart as together; where no such place is
+// near, at a bare grapheme boundary, where a ligature or kerning across the
+// cut is lost. A line of both directions is ordered as a whole by the bidi
+// algorithm; moves by words run over the whole line.
 //
 // Positions are positions in the text; the input method's preedit text, where
 // there is one, is laid out inside the piece that holds its position.
