@@ -1,0 +1,1024 @@
+#include "linelayoutprivate.h"
+
+#include "bidiruns.h"
+#include "graphemes.h"
+#include "layoutpainter.h"
+#include "shapingruns.h"
+
+#include <QGlyphRun>
+#include <QLibraryInfo>
+#include <QPainter>
+#include <QTextLine>
+#include <QVersionNumber>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// A text laid out afresh is cut where Qt ends the runs it shapes, so that
+// its pieces look as Qt's one layout of it does. Up to Qt's length of a run
+// the text is one layout.
+constexpr int qtShapingLength = ShapingRuns::qtShapingLength;
+constexpr int singleLayoutLength = qtShapingLength;
+// A changed part of a text is cut again into pieces of about this many
+// characters, each cut made where it changes no glyph.
+constexpr int pieceLength = 2048;
+constexpr int shortestPiece = pieceLength / 2;
+constexpr int longestPiece = pieceLength * 2;
+// A line of both directions is cut into its runs where it goes this long
+// without a place to cut it as a whole.
+constexpr int longestStretch = qtShapingLength * 4;
+// Pieces kept shaped: those in view and around the caret.
+constexpr size_t shapedPieces = 6;
+
+// Whether a cut before this character keeps the glyphs of the characters
+// around it apart: not inside a character (QTextBoundaryFinder's grapheme)
+// nor after a joiner, nor before a variation selector, which may choose
+// another glyph for the character before.
+bool startsCluster(const QString &text, int position, Graphemes &graphemes)
+{
+    const QChar c = text.at(position), before = text.at(position - 1);
+    return before != QChar(0x200d) && !(c.unicode() >= 0xfe00 && c.unicode() <= 0xfe0f) &&
+        graphemes.isBoundary(position);
+}
+
+// Whether the characters either side of the position join as letters.
+bool joins(const QString &text, int position)
+{
+    return text.at(position).isSurrogate() || text.at(position - 1).isSurrogate() ||
+        text.at(position).joiningType() != QChar::Joining_None ||
+        text.at(position - 1).joiningType() != QChar::Joining_None;
+}
+
+// The line's tab stops seen from a piece that starts along it, as far as
+// the piece can reach: Qt's default stops given as stops of its own
+// (QTextEngine::calculateTabWidth in qtbase 6.4 counts from a line's logical
+// start, and turns a right-to-left layout's right tabs to left ones).
+QList<QTextOption::Tab> tabStopsFrom(qreal origin, qreal distance, qreal reach, bool rightToLeft)
+{
+    QList<QTextOption::Tab> tabs;
+    const auto type = rightToLeft ? QTextOption::RightTab : QTextOption::LeftTab;
+    for (qreal stop = (std::floor(origin / distance) + 1) * distance; stop - origin <= reach; stop += distance)
+        tabs.append(QTextOption::Tab(stop - origin, type));
+    return tabs;
+}
+
+// Whether the character is a letter of the direction.
+bool isStrong(QChar c, bool rightToLeft)
+{
+    const QChar::Direction direction = c.direction();
+    return rightToLeft ? direction == QChar::DirR || direction == QChar::DirAL : direction == QChar::DirL;
+}
+
+// A piece of a run the bidi algorithm has resolved, after an override of
+// the run's direction, so that Qt lays its characters out in that order; the
+// controls within it, which the algorithm has already followed, stand as
+// word joiners, as invisible and as transparent to joining letters.
+QString orderedAs(bool rightToLeft, const QString &piece)
+{
+    QString ordered;
+    ordered.reserve(piece.size() + 1);
+    ordered += QChar(rightToLeft ? 0x202e : 0x202d);
+    for (const QChar c : piece) {
+        const bool control =
+            (c.unicode() >= 0x202a && c.unicode() <= 0x202e) || (c.unicode() >= 0x2066 && c.unicode() <= 0x2069);
+        ordered += control ? QChar(0x2060) : c;
+    }
+    return ordered;
+}
+
+// The glyphs of a short text and where each starts.
+QList<QPair<quint32, qreal>> glyphsOf(const QString &text, const QFont &font)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QList<QPair<quint32, qreal>> glyphs;
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        const QList<quint32> indexes = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < indexes.size(); ++i)
+            glyphs.append({indexes[i], positions[i].x()});
+    }
+    return glyphs;
+}
+
+// Whether Qt's line edit shows the object replacement character as a blank:
+// QWidgetLineControl::updateDisplayText does in qtbase 6.4, and no longer
+// does in 6.8, where it is laid out as it is.
+bool objectReplacementShownBlank()
+{
+    static const bool blank = QLibraryInfo::version() < QVersionNumber(6, 8);
+    return blank;
+}
+
+// Qt's line edit shows control characters and line breaks as blanks
+// (QWidgetLineControl::updateDisplayText).
+QChar shownAs(QChar c)
+{
+    const bool blank = (c.unicode() < 0x20 && c.unicode() != 0x09) || c == QChar::LineSeparator ||
+        c == QChar::ParagraphSeparator || (c == QChar::ObjectReplacementCharacter && objectReplacementShownBlank());
+    return blank ? QChar(u' ') : c;
+}
+
+QString displayed(QStringView text)
+{
+    QString shown = text.toString();
+    for (QChar &c : shown)
+        c = shownAs(c);
+    return shown;
+}
+
+// The characters a move by words stops at (QTextEngine::atWordSeparator in
+// qtbase 6.4).
+bool isWordSeparator(QChar c)
+{
+    return c.unicode() != 0 && c.unicode() < 0x80 &&
+        std::strchr(".,?!@#$:;-<>[](){}=/+%&^*'\"`~|\\", char(c.unicode()));
+}
+
+// The caret's place nearest to x in a laid out line of one direction, left
+// to right, where QTextLine::xToCursor answered past the character under x:
+// for a later glyph of a character drawn in several (a base and its marks,
+// emoji joined by U+200D that no font joins), QTextEngine::positionInLigature
+// in qtbase 6.4 finds no cluster that starts a character and answers the end
+// of the run it shapes, maybe many characters further on.
+int nearestLeftToRight(const QTextLayout &layout, qreal x, int answer, QTextLine::CursorPosition mode)
+{
+    const QTextLine line = layout.lineAt(0);
+    const int before = layout.previousCursorPosition(answer);
+    if (before == answer || x >= line.cursorToX(before) - 0.5)
+        return answer;
+    // The last position whose caret stands at or left of x.
+    int low = 0, high = before;
+    if (line.cursorToX(low) > x)
+        return low;
+    while (high - low > 1) {
+        const int middle = low + (high - low) / 2;
+        (line.cursorToX(middle) <= x ? low : high) = middle;
+    }
+    const int left = layout.isValidCursorPosition(low) ? low : layout.previousCursorPosition(low);
+    const int right = layout.nextCursorPosition(left);
+    if (mode == QTextLine::CursorOnCharacter)
+        return left;
+    return x - line.cursorToX(left) <= line.cursorToX(right) - x ? left : right;
+}
+
+} // namespace
+
+LineLayoutPrivate::LineLayoutPrivate(const QString &text)
+    : m_text(text)
+{
+    reset();
+}
+
+void LineLayoutPrivate::setFont(const QFont &font)
+{
+    m_font = font;
+    m_separable.clear();
+    // Qt's default tab stops, scaled as it scales them for the font.
+    QTextLayout tab(QStringLiteral("\t"), m_font);
+    tab.beginLayout();
+    tab.createLine();
+    tab.endLayout();
+    m_tabDistance = std::max<qreal>(1, tab.lineAt(0).horizontalAdvance());
+    reset();
+}
+
+void LineLayoutPrivate::setDirection(Qt::LayoutDirection direction)
+{
+    if (direction == m_direction)
+        return;
+    m_direction = direction;
+    // A text long enough to be cut is cut and ordered anew, even where it
+    // lies in one piece yet: whether it is a line of both directions turns
+    // with the direction.
+    if (int(m_text.size()) > singleLayoutLength)
+        reset();
+}
+
+void LineLayoutPrivate::setChosenDirection(Qt::LayoutDirection direction)
+{
+    if (direction == m_chosenDirection)
+        return;
+    m_chosenDirection = direction;
+    if (m_pieces.size() == 1)
+        reset();
+}
+
+void LineLayoutPrivate::setPreedit(int position, const QString &text, const QList<QTextLayout::FormatRange> &formats)
+{
+    const int before = m_preedit.isEmpty() ? -1 : pieceAt(m_preeditPosition);
+    m_preeditPosition = text.isEmpty() ? -1 : position;
+    m_preedit = text;
+    m_preeditFormats = formats;
+    const int after = m_preedit.isEmpty() ? -1 : pieceAt(m_preeditPosition);
+    for (const int index : {before, after})
+        if (index >= 0)
+            measure(index, pieceStart(index));
+    placeTabs();
+}
+
+void LineLayoutPrivate::reset()
+{
+    m_pieces.clear();
+    const int size = int(m_text.size());
+    m_bidi = size > singleLayoutLength && (isRightToLeft() || BidiRuns::countDirectional(m_text) > 0);
+    if (size <= singleLayoutLength)
+        m_pieces.push_back({size});
+    else if (!m_bidi)
+        splitAsQtShapes(0, size, 0, m_pieces);
+    else
+        splitOrdered(0, size, m_pieces);
+    forgetShaped();
+    // The first piece is measured last, so that the line's two ends, where
+    // Home and End take the caret, are among the pieces kept shaped.
+    int start = m_pieces[0].length;
+    for (int index = 1; index < int(m_pieces.size()); ++index) {
+        measure(index, start);
+        start += m_pieces[index].length;
+    }
+    measure(0, 0);
+    placeTabs();
+}
+
+void LineLayoutPrivate::changed(int position, int removed, int inserted)
+{
+    const int size = int(m_text.size());
+    const int oldSize = size - inserted + removed;
+    if (size <= singleLayoutLength || oldSize <= singleLayoutLength) {
+        reset();
+        return;
+    }
+    updateOffsets();
+    // The pieces the change falls in, with the one before where it starts
+    // at a piece's start, so that typing at a cut lengthens the piece before;
+    // but a cut where Qt still cuts its run of 4 Ki characters stays.
+    int first = pieceAt(position);
+    if (first > 0 && m_starts[first] == position && !m_pieces[first].atChunk)
+        --first;
+    int last = pieceAt(std::max(position, position + removed - 1));
+    int regionEnd = m_starts[last] + m_pieces[last].length - removed + inserted;
+    while (regionEnd - m_starts[first] < shortestPiece && last + 1 < int(m_pieces.size()))
+        regionEnd += m_pieces[++last].length;
+    while (regionEnd - m_starts[first] < shortestPiece && first > 0 && !m_pieces[first].atChunk)
+        --first;
+    const bool firstAtChunk = m_pieces[first].atChunk;
+    // Qt's cuts after the change move with its length; the pieces' do not.
+    for (size_t index = first + 1; index < m_pieces.size(); ++index)
+        m_pieces[index].atChunk = false;
+    // An edit may join the characters either side of the next cut, as a
+    // second regional indicator makes a flag of the one after it.
+    while (last + 1 < int(m_pieces.size()) && !Graphemes(m_text, regionEnd, regionEnd).isBoundary(regionEnd))
+        regionEnd += m_pieces[++last].length;
+    // In a line of both directions, the pieces either side keep their order
+    // where the change neither adds nor takes a direction control, and the
+    // cuts around it stay between letters of the line's direction.
+    std::vector<Piece> region;
+    if (m_bidi && m_pieces[first].ordered) {
+        if (!splitWithinRun(first, last, regionEnd, region)) {
+            reset();
+            return;
+        }
+    } else if (m_bidi) {
+        while (first > 0 && !isStrongAround(m_starts[first]))
+            --first;
+        while (last + 1 < int(m_pieces.size()) && !isStrongAround(regionEnd))
+            regionEnd += m_pieces[++last].length;
+        const auto unordered = [](const Piece &piece) { return piece.ordered || piece.controls > 0; };
+        if (std::any_of(m_pieces.begin() + first, m_pieces.begin() + last + 1, unordered) ||
+            BidiRuns::countControls(QStringView(m_text).mid(m_starts[first], regionEnd - m_starts[first])) > 0) {
+            reset();
+            return;
+        }
+        splitOrdered(m_starts[first], regionEnd, region);
+    } else {
+        split(m_starts[first], regionEnd, region);
+    }
+    m_pieces.erase(m_pieces.begin() + first, m_pieces.begin() + last + 1);
+    region.front().atChunk = firstAtChunk;
+    m_pieces.insert(m_pieces.begin() + first, region.begin(), region.end());
+    keepShapedOutside(first, last, int(region.size()) - (last - first + 1));
+    int start = m_starts[first];
+    for (int index = first; index < first + int(region.size()); ++index) {
+        measure(index, start);
+        start += m_pieces[index].length;
+    }
+    if (std::any_of(m_pieces.begin() + first, m_pieces.begin() + first + int(region.size()),
+            [](const Piece &piece) { return piece.directional; })) {
+        reset();
+        return;
+    }
+    placeTabs();
+}
+
+// Where to cut between the positions: the last place where the characters
+// on either side look the same laid out apart as together, so that the
+// pieces draw as the whole line would.
+int LineLayoutPrivate::cutBetween(int from, int to) const
+{
+    Graphemes graphemes(m_text, from, to);
+    for (int position = to; position > from; --position)
+        if (startsCluster(m_text, position, graphemes) && keepsGlyphsApart(position))
+            return position;
+    for (int position = to; position > from; --position)
+        if (graphemes.isBoundary(position))
+            return position;
+    return to;
+}
+
+// Whether the characters either side of the position look the same laid
+// out apart as together: they do not join as letters, and they keep their
+// glyphs and advances side by side.
+bool LineLayoutPrivate::keepsGlyphsApart(int position) const
+{
+    return !joins(m_text, position) && isSeparable(m_text.at(position - 1), m_text.at(position));
+}
+
+// Whether the two characters keep their glyphs and advances side by side:
+// no ligature, no kerning between them.
+bool LineLayoutPrivate::isSeparable(QChar before, QChar after) const
+{
+    const quint32 pair = (quint32(before.unicode()) << 16) | after.unicode();
+    const auto known = m_separable.constFind(pair);
+    if (known != m_separable.constEnd())
+        return *known;
+    const auto first = glyphsOf(QString(before), m_font), second = glyphsOf(QString(after), m_font);
+    const auto both = glyphsOf(QString(before) + after, m_font);
+    bool same = first.size() == 1 && second.size() == 1 && both.size() == 2 && both[0].first == first[0].first &&
+        both[1].first == second[0].first && both[1].second == QFontMetricsF(m_font).horizontalAdvance(before);
+    m_separable.insert(pair, same);
+    return same;
+}
+
+// Pieces of whole runs as Qt shapes them, as long as they may be; a run
+// Qt cuts after qtShapingLength characters inside a character is cut before
+// that character instead.
+void LineLayoutPrivate::splitAsQtShapes(int from, int to, int level, std::vector<Piece> &pieces) const
+{
+    std::vector<ShapingRuns::Start> runEnds = ShapingRuns::of(m_text, from, to);
+    runEnds.push_back({to, false});
+    int start = from, cut = from;
+    bool startsAtChunk = false, cutAtChunk = false;
+    for (const ShapingRuns::Start &runEnd : runEnds) {
+        const int end = runEnd.position;
+        while (end - start > qtShapingLength) {
+            if (cut <= start) {
+                cut = boundaryBefore(start + qtShapingLength, start);
+                cutAtChunk = false;
+            }
+            pieces.push_back({cut - start, level});
+            pieces.back().atChunk = startsAtChunk;
+            start = cut;
+            startsAtChunk = cutAtChunk;
+        }
+        if (!runEnd.byLength || Graphemes(m_text, end, end).isBoundary(end)) {
+            cut = end;
+            cutAtChunk = runEnd.byLength;
+        }
+    }
+    pieces.push_back({to - start, level});
+    pieces.back().atChunk = startsAtChunk;
+}
+
+// A line of both directions is cut where the characters on both sides are
+// letters of the line's direction at the line's own level: no run of the
+// other direction, embedding or isolate crosses such a cut, and the bidi
+// algorithm resolves no character across two such letters, so each piece,
+// laid out by Qt as a line of that direction, orders its runs as the whole
+// line does. A stretch too long without such a place is cut into the runs
+// the algorithm finds, each laid out in pieces in its own direction.
+void LineLayoutPrivate::splitOrdered(int from, int to, std::vector<Piece> &pieces) const
+{
+    const QString shown = displayed(QStringView(m_text).mid(from, to - from));
+    const std::vector<BidiRuns::Run> runs = BidiRuns::of(shown, isRightToLeft());
+    std::vector<quint8> levels(shown.size());
+    for (const BidiRuns::Run &run : runs)
+        std::fill_n(levels.begin() + run.start, run.length, quint8(run.level));
+    const int lineLevel = isRightToLeft() ? 1 : 0;
+    const auto safe = [&](int position) {
+        const int local = position - from;
+        return levels[local - 1] == lineLevel && levels[local] == lineLevel && isStrongAround(position) &&
+            Graphemes(m_text, position, position).isBoundary(position);
+    };
+    // Such a place where the cut changes no glyph either.
+    const auto safeAndSeamless = [&](int position) { return safe(position) && keepsGlyphsApart(position); };
+    // Laid out from the line's start, the pieces start where Qt's one layout
+    // starts a run it shapes wherever such a place is also a place to cut,
+    // so that Qt cuts the runs inside each piece where it cuts the line's.
+    const std::vector<ShapingRuns::Start> qtStarts =
+        from == 0 ? ShapingRuns::of(m_text, from, to, levels.data()) : std::vector<ShapingRuns::Start>();
+    std::vector<int> safeQtStarts;
+    for (const ShapingRuns::Start &qtStart : qtStarts)
+        if (safe(qtStart.position))
+            safeQtStarts.push_back(qtStart.position);
+    bool atQtStart = from == 0;
+    const auto qtStartCut = [&](int start) {
+        if (!atQtStart)
+            return -1;
+        const auto within = std::upper_bound(safeQtStarts.begin(), safeQtStarts.end(), start + qtShapingLength);
+        if (within != safeQtStarts.begin() && *(within - 1) > start + shortestPiece)
+            return *(within - 1);
+        if (within != safeQtStarts.end() && *within - start <= longestStretch)
+            return *within;
+        return -1;
+    };
+    int start = from;
+    while (start < to) {
+        int cut = to;
+        if (to - start > qtShapingLength && (cut = qtStartCut(start)) < 0) {
+            cut = -1;
+            for (int position = start + qtShapingLength; position > start + shortestPiece && cut < 0; --position)
+                if (safeAndSeamless(position))
+                    cut = position;
+            // Else the rest whole where it is short enough, or the first
+            // such place beyond, or one a little further that changes no
+            // glyph.
+            if (cut < 0 && to - start <= longestStretch)
+                cut = to;
+            for (int position = start + qtShapingLength + 1; cut < 0 && position < to; ++position)
+                if (safe(position))
+                    cut = position;
+            for (int position = cut; position > 0 && position < std::min(to, cut + 256); ++position)
+                if (safeAndSeamless(position)) {
+                    cut = position;
+                    break;
+                }
+            if (cut < 0)
+                cut = to;
+        }
+        atQtStart = std::binary_search(safeQtStarts.begin(), safeQtStarts.end(), cut);
+        if (cut - start <= longestStretch && !cutsACharacterWithin(start, cut, levels, from)) {
+            pieces.push_back({cut - start, lineLevel});
+        } else {
+            for (const BidiRuns::Run &run : runs) {
+                const int runFrom = std::max(start, from + run.start),
+                          runTo = std::min(cut, from + run.start + run.length);
+                if (runFrom >= runTo)
+                    continue;
+                const size_t first = pieces.size();
+                splitAsQtShapes(runFrom, runTo, run.level, pieces);
+                for (size_t index = first; index < pieces.size(); ++index)
+                    pieces[index].ordered = true;
+            }
+        }
+        start = cut;
+    }
+}
+
+// Whether Qt, laying out the characters from start to end as one piece,
+// would cut a run it shapes inside a character after qtShapingLength
+// characters of it.
+bool LineLayoutPrivate::cutsACharacterWithin(
+    int start, int end, const std::vector<quint8> &levels, int levelsFrom) const
+{
+    if (end - start <= qtShapingLength)
+        return false;
+    Graphemes graphemes(m_text, start, end);
+    for (const ShapingRuns::Start &qtStart : ShapingRuns::of(m_text, start, end, levels.data() + (start - levelsFrom)))
+        if (qtStart.byLength && !graphemes.isBoundary(qtStart.position))
+            return true;
+    return false;
+}
+
+// A change inside a run laid out on its own, between letters of the run's
+// direction at its level, and without direction controls, is ordered again
+// there alone, as a line of the run's direction: the pieces around it stay.
+// False where the change reaches beyond such a stretch of the run.
+bool LineLayoutPrivate::splitWithinRun(int &first, int &last, int &regionEnd, std::vector<Piece> &region) const
+{
+    constexpr int furthest = 8;
+    const int level = m_pieces[first].level, size = int(m_text.size());
+    const bool rightToLeft = level % 2 == 1;
+    const auto within = [&](int index) {
+        return m_pieces[index].ordered && m_pieces[index].level == level && m_pieces[index].controls == 0;
+    };
+    const auto bounded = [&](int position) {
+        return position > 0 && position < size && isStrong(m_text.at(position - 1), rightToLeft) &&
+            isStrong(m_text.at(position), rightToLeft);
+    };
+    for (int index = first; index <= last; ++index)
+        if (!within(index))
+            return false;
+    for (int steps = 0; !bounded(m_starts[first]); ++steps) {
+        if (steps == furthest || first == 0 || !within(first - 1))
+            return false;
+        --first;
+    }
+    for (int steps = 0; !bounded(regionEnd); ++steps) {
+        if (steps == furthest || last + 1 >= int(m_pieces.size()) || !within(last + 1))
+            return false;
+        regionEnd += m_pieces[++last].length;
+    }
+    // A letter of the other direction there would take the line's level,
+    // below the run's, which the stretch alone cannot tell.
+    const QStringView changed = QStringView(m_text).mid(m_starts[first], regionEnd - m_starts[first]);
+    if (BidiRuns::countControls(changed) > 0 ||
+        std::any_of(changed.begin(), changed.end(), [rightToLeft](QChar c) { return isStrong(c, !rightToLeft); }))
+        return false;
+    // The run's level, as the algorithm numbers it from a paragraph of the
+    // run's direction.
+    const int base = level - level % 2;
+    for (const BidiRuns::Run &run : BidiRuns::of(displayed(changed), rightToLeft)) {
+        const size_t firstNew = region.size();
+        splitAsQtShapes(
+            m_starts[first] + run.start, m_starts[first] + run.start + run.length, run.level + base, region);
+        for (size_t index = firstNew; index < region.size(); ++index)
+            region[index].ordered = true;
+    }
+    return true;
+}
+
+// Whether the characters either side of the position are letters of the
+// line's direction.
+bool LineLayoutPrivate::isStrongAround(int position) const
+{
+    return position <= 0 || position >= m_text.size() ||
+        (isStrong(m_text.at(position - 1), isRightToLeft()) && isStrong(m_text.at(position), isRightToLeft()));
+}
+
+int LineLayoutPrivate::boundaryBefore(int position, int start) const
+{
+    Graphemes graphemes(m_text, std::max(start, position - qtShapingLength / 2), position);
+    while (position > start + 1 && !graphemes.isBoundary(position))
+        --position;
+    return position;
+}
+
+void LineLayoutPrivate::split(int from, int to, std::vector<Piece> &pieces) const
+{
+    int start = from;
+    while (to - start > longestPiece) {
+        const int cut = cutBetween(start + shortestPiece, start + pieceLength);
+        pieces.push_back({cut - start});
+        start = cut;
+    }
+    if (to > start || pieces.empty())
+        pieces.push_back({to - start});
+}
+
+// Measures a piece and keeps it shaped, as the last used: a piece just
+// changed is the one about to be drawn.
+void LineLayoutPrivate::measure(int index, int start)
+{
+    std::unique_ptr<QTextLayout> layout = layoutOf(index, start);
+    const QTextLine line = layout->lineAt(0);
+    Piece &piece = m_pieces[index];
+    const QStringView text = QStringView(m_text).mid(start, piece.length);
+    piece.tabbed = text.contains(u'\t');
+    piece.directional = !m_bidi && BidiRuns::countDirectional(text) > 0;
+    piece.controls = m_bidi ? int(BidiRuns::countControls(text)) : 0;
+    piece.advance = line.horizontalAdvance();
+    piece.width = line.naturalTextWidth();
+    piece.ascent = line.ascent();
+    piece.descent = line.descent();
+    piece.height = line.height();
+    keepShaped(index, std::move(layout));
+}
+
+// Qt sets a tab to the next tab stop along the line: a piece with tabs is
+// laid out again wherever the pieces before it have moved it to.
+void LineLayoutPrivate::placeTabs()
+{
+    qreal offset = 0;
+    int start = 0;
+    for (int index = 0; index < int(m_pieces.size()); ++index) {
+        Piece &piece = m_pieces[index];
+        if (piece.tabbed && piece.origin != offset) {
+            piece.origin = offset;
+            measure(index, start);
+        }
+        offset += piece.advance;
+        start += piece.length;
+    }
+    m_offsetsValid = false;
+}
+
+void LineLayoutPrivate::forgetShaped() { m_shaped.clear(); }
+
+void LineLayoutPrivate::keepOnlyLastDrawn()
+{
+    if (m_shaped.size() > 2)
+        m_shaped.resize(2);
+}
+
+// The shaped pieces before and after a changed run of them stay as they
+// are, those after it renumbered.
+void LineLayoutPrivate::keepShapedOutside(int first, int last, int shift)
+{
+    std::erase_if(m_shaped, [first, last](const Shaped &entry) { return entry.piece >= first && entry.piece <= last; });
+    for (Shaped &entry : m_shaped)
+        if (entry.piece > last)
+            entry.piece += shift;
+}
+
+void LineLayoutPrivate::updateOffsets() const
+{
+    if (m_offsetsValid)
+        return;
+    m_starts.resize(m_pieces.size());
+    m_offsets.resize(m_pieces.size() + 1);
+    int start = 0;
+    qreal offset = 0;
+    for (size_t index = 0; index < m_pieces.size(); ++index) {
+        m_starts[index] = start;
+        m_offsets[index] = offset;
+        start += m_pieces[index].length;
+        offset += m_pieces[index].advance;
+    }
+    m_offsets.back() = offset;
+    if (m_bidi)
+        orderVisually();
+    m_offsetsValid = true;
+}
+
+// The pieces from the left, each run of one level in pieces (the bidi
+// algorithm's rule L2 over the pieces' levels), and where each starts.
+void LineLayoutPrivate::orderVisually() const
+{
+    std::vector<quint8> levels(m_pieces.size());
+    for (size_t index = 0; index < m_pieces.size(); ++index)
+        levels[index] = quint8(m_pieces[index].level);
+    m_visual = BidiRuns::visualOrder(levels);
+    m_visualX.resize(m_pieces.size());
+    qreal x = 0;
+    for (const int index : m_visual) {
+        m_visualX[index] = x;
+        x += m_pieces[index].advance;
+    }
+}
+
+int LineLayoutPrivate::pieceAt(int position) const
+{
+    updateOffsets();
+    const auto after = std::upper_bound(m_starts.begin(), m_starts.end(), position);
+    return std::max(0, int(after - m_starts.begin()) - 1);
+}
+
+int LineLayoutPrivate::pieceStart(int index) const
+{
+    updateOffsets();
+    return m_starts[index];
+}
+
+// Where the piece's left edge is along the line: pieces of a line of one
+// direction follow each other from the left, those of other lines in their
+// visual order.
+qreal LineLayoutPrivate::pieceX(int index) const
+{
+    updateOffsets();
+    return m_bidi ? m_visualX[index] : m_offsets[index];
+}
+
+qreal LineLayoutPrivate::maxAscent() const
+{
+    qreal ascent = 0;
+    for (const Piece &piece : m_pieces)
+        ascent = std::max(ascent, piece.ascent);
+    return ascent;
+}
+
+qreal LineLayoutPrivate::maxDescent() const
+{
+    qreal descent = 0;
+    for (const Piece &piece : m_pieces)
+        descent = std::max(descent, piece.descent);
+    return descent;
+}
+
+std::unique_ptr<QTextLayout> LineLayoutPrivate::layoutOf(int index, int start) const
+{
+    QString shown = displayed(QStringView(m_text).mid(start, m_pieces[index].length));
+    const bool rightToLeft = m_pieces[index].level % 2 == 1;
+    if (m_pieces[index].ordered)
+        shown = orderedAs(rightToLeft, shown);
+    auto layout = std::make_unique<QTextLayout>(shown, m_font);
+    QTextOption option = layout->textOption();
+    // A text in one piece finds its own direction unless a direction key
+    // chose one, as `QWidgetLineControl::updateDisplayText` gives its layout
+    // the chosen direction in qtbase 6.4; other pieces take the line's, and
+    // those of one run ordered beforehand the run's.
+    if (m_pieces.size() == 1)
+        option.setTextDirection(m_chosenDirection);
+    else
+        option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    const Piece &piece = m_pieces[index];
+    if (piece.tabbed && piece.origin > 0) {
+        // Its tabs move it along by less than a stop from where it was last
+        // laid out.
+        const qreal reach = piece.advance + 2 * m_tabDistance;
+        option.setTabs(tabStopsFrom(piece.origin, m_tabDistance, reach, option.textDirection() == Qt::RightToLeft));
+    }
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
+    if (holdsPreedit(index, start)) {
+        layout->setPreeditArea(m_preeditPosition - start + lead(index), m_preedit);
+        QList<QTextLayout::FormatRange> formats = m_preeditFormats;
+        for (QTextLayout::FormatRange &format : formats)
+            format.start += lead(index) - start;
+        layout->setFormats(formats);
+    }
+    layout->beginLayout();
+    layout->createLine();
+    layout->endLayout();
+    return layout;
+}
+
+QTextLayout &LineLayoutPrivate::shaped(int index) const
+{
+    const auto found =
+        std::find_if(m_shaped.begin(), m_shaped.end(), [index](const Shaped &entry) { return entry.piece == index; });
+    if (found != m_shaped.end())
+        std::rotate(m_shaped.begin(), found, found + 1);
+    else
+        keepShaped(index, layoutOf(index, pieceStart(index)));
+    return *m_shaped.front().layout;
+}
+
+void LineLayoutPrivate::keepShaped(int index, std::unique_ptr<QTextLayout> layout) const
+{
+    const auto found =
+        std::find_if(m_shaped.begin(), m_shaped.end(), [index](const Shaped &entry) { return entry.piece == index; });
+    if (found != m_shaped.end())
+        m_shaped.erase(found);
+    if (m_shaped.size() >= shapedPieces)
+        m_shaped.pop_back();
+    m_shaped.insert(m_shaped.begin(), Shaped{index, std::move(layout)});
+}
+
+// The preedit text is laid out in the piece its position is in, or at the
+// end of the last.
+bool LineLayoutPrivate::holdsPreedit(int index, int start) const
+{
+    if (m_preedit.isEmpty() || m_preeditPosition < start)
+        return false;
+    const int end = start + m_pieces[index].length;
+    return m_preeditPosition < end || (m_preeditPosition == end && index + 1 == int(m_pieces.size()));
+}
+
+// Positions in a piece's layout count the preedit text laid out in it, and
+// the control that orders a piece of a line of both directions.
+int LineLayoutPrivate::toLayout(int index, int position) const
+{
+    if (!holdsPreedit(index, pieceStart(index)))
+        return position + lead(index);
+    const int preeditAt = m_preeditPosition - pieceStart(index);
+    return (position > preeditAt ? position + int(m_preedit.size()) : position) + lead(index);
+}
+
+int LineLayoutPrivate::fromLayout(int index, int position) const
+{
+    position = std::clamp(position - lead(index), 0, m_pieces[index].length + int(m_preedit.size()));
+    if (!holdsPreedit(index, pieceStart(index)))
+        return std::min(position, m_pieces[index].length);
+    const int preeditAt = m_preeditPosition - pieceStart(index);
+    if (position <= preeditAt)
+        return position;
+    return std::max(preeditAt, position - int(m_preedit.size()));
+}
+
+// The pieces' advances, and the ink the line's last glyph reaches beyond its
+// own, as Qt measures a line.
+qreal LineLayoutPrivate::naturalWidth() const
+{
+    updateOffsets();
+    const Piece &last = m_pieces.back();
+    return m_offsets.back() + last.width - last.advance;
+}
+
+int LineLayoutPrivate::ascent() const { return qRound(maxAscent()); }
+
+int LineLayoutPrivate::height() const
+{
+    qreal height = 0;
+    for (const Piece &piece : m_pieces)
+        height = std::max(height, piece.height);
+    return int(height);
+}
+
+// The piece whose edge the caret before the position is drawn at: between
+// runs of two directions, the one that reads as the line does (as
+// QTextLine::cursorToX chooses in qtbase 6.4).
+int LineLayoutPrivate::caretPiece(int position) const
+{
+    const int index = pieceAt(position);
+    if (!m_bidi || index == 0 || pieceStart(index) != position)
+        return index;
+    const int level = m_pieces[index].level, before = m_pieces[index - 1].level;
+    return level % 2 != int(isRightToLeft()) && before != level ? index - 1 : index;
+}
+
+qreal LineLayoutPrivate::cursorToX(int position, int preeditOffset) const
+{
+    const int index = caretPiece(position);
+    const int local = toLayout(index, position - pieceStart(index)) + preeditOffset;
+    return pieceX(index) + shaped(index).lineAt(0).cursorToX(local);
+}
+
+int LineLayoutPrivate::xToCursor(qreal x, QTextLine::CursorPosition mode) const
+{
+    updateOffsets();
+    const int index = pieceAtX(x);
+    const QTextLayout &layout = shaped(index);
+    const qreal localX = x - pieceX(index);
+    int local = layout.lineAt(0).xToCursor(localX, mode);
+    if (!m_bidi && !isRightToLeft() && !m_pieces[index].directional)
+        local = nearestLeftToRight(layout, localX, local, mode);
+    return pieceStart(index) + fromLayout(index, local);
+}
+
+int LineLayoutPrivate::pieceAtX(qreal x) const
+{
+    if (!m_bidi) {
+        const auto after = std::upper_bound(m_offsets.begin(), m_offsets.end() - 1, x);
+        return std::clamp(int(after - m_offsets.begin()) - 1, 0, int(m_pieces.size()) - 1);
+    }
+    const auto after = std::upper_bound(
+        m_visual.begin(), m_visual.end(), x, [this](qreal x, int index) { return x < m_visualX[index]; });
+    return m_visual[std::clamp(int(after - m_visual.begin()) - 1, 0, int(m_visual.size()) - 1)];
+}
+
+// Moves by characters within a piece: each piece starts a character.
+int LineLayoutPrivate::nextCursorPosition(int position, QTextLayout::CursorMode mode) const
+{
+    if (mode == QTextLayout::SkipWords)
+        return nextWordPosition(position);
+    const int index = pieceAt(position), start = pieceStart(index);
+    return start + fromLayout(index, shaped(index).nextCursorPosition(toLayout(index, position - start), mode));
+}
+
+int LineLayoutPrivate::previousCursorPosition(int position, QTextLayout::CursorMode mode) const
+{
+    if (mode == QTextLayout::SkipWords)
+        return previousWordPosition(position);
+    int index = pieceAt(position);
+    if (index > 0 && pieceStart(index) == position)
+        --index;
+    const int start = pieceStart(index);
+    return start + fromLayout(index, shaped(index).previousCursorPosition(toLayout(index, position - start), mode));
+}
+
+// Moves by words over the whole line, as QTextLayout::nextCursorPosition and
+// previousCursorPosition do with SkipWords in qtbase 6.4, on the text as
+// Qt's line edit lays it out.
+int LineLayoutPrivate::nextWordPosition(int position) const
+{
+    const int length = int(m_text.size());
+    if (position < 0 || position >= length)
+        return position;
+    if (isSeparatorAt(position)) {
+        ++position;
+        while (position < length && isSeparatorAt(position))
+            ++position;
+    } else {
+        while (position < length && !isSpaceAt(position) && !isSeparatorAt(position))
+            ++position;
+    }
+    while (position < length && isSpaceAt(position))
+        ++position;
+    return position;
+}
+
+int LineLayoutPrivate::previousWordPosition(int position) const
+{
+    if (position <= 0 || position > int(m_text.size()))
+        return position;
+    while (position > 0 && isSpaceAt(position - 1))
+        --position;
+    if (position > 0 && isSeparatorAt(position - 1)) {
+        --position;
+        while (position > 0 && isSeparatorAt(position - 1))
+            --position;
+    } else {
+        while (position > 0 && !isSpaceAt(position - 1) && !isSeparatorAt(position - 1))
+            --position;
+    }
+    return position;
+}
+
+// No character beyond the first plane is a space.
+bool LineLayoutPrivate::isSpaceAt(int position) const { return shownAs(m_text.at(position)).isSpace(); }
+
+bool LineLayoutPrivate::isSeparatorAt(int position) const { return isWordSeparator(m_text.at(position)); }
+
+void LineLayoutPrivate::draw(QPainter &painter, const QPointF &position, const QRectF &clip,
+    const QList<QTextLayout::FormatRange> &selections) const
+{
+    updateOffsets();
+    const std::vector<int> inView = piecesInView(position, clip);
+    if (selections.isEmpty()) {
+        drawPieces(painter, position, clip, inView, selections);
+        return;
+    }
+    const QRectF bounds = lineBounds(position);
+    if (inView.size() == 1) {
+        drawPieces(painter, position, clip, inView, selections, &bounds);
+        return;
+    }
+    // Qt's one layout paints a selection's background before any text, so
+    // that ink reaching past a glyph's advance shows over the background
+    // beyond it: the pieces paint their backgrounds first, under a pen and
+    // a selected text that draw nothing, then their text on them.
+    QList<QTextLayout::FormatRange> backgrounds = selections, texts = selections;
+    for (QTextLayout::FormatRange &background : backgrounds)
+        if (background.format.foreground().style() != Qt::NoBrush)
+            background.format.setForeground(Qt::transparent);
+    for (QTextLayout::FormatRange &text : texts)
+        text.format.clearBackground();
+    painter.save();
+    painter.setPen(Qt::transparent);
+    drawPieces(painter, position, clip, inView, backgrounds);
+    painter.restore();
+    drawPieces(painter, position, clip, inView, texts, &bounds);
+}
+
+// Where Qt's one layout of the line clips the text outside a selection, once
+// there is one (QTextLayout::draw): its bounding rectangle, reaching right
+// without end.
+QRectF LineLayoutPrivate::lineBounds(const QPointF &position) const
+{
+    constexpr qreal endless = 1e9;
+    return QRectF(position.x(), position.y(), endless, maxAscent() + maxDescent());
+}
+
+// The pieces whose ink may meet the clip.
+std::vector<int> LineLayoutPrivate::piecesInView(const QPointF &position, const QRectF &clip) const
+{
+    // Ink may reach a little beyond a piece's advance.
+    const qreal slack = QFontMetricsF(m_font).height();
+    std::vector<int> inView;
+    for (int index = 0; index < int(m_pieces.size()); ++index) {
+        const qreal left = position.x() + pieceX(index);
+        if (left <= clip.right() + slack && left + m_pieces[index].width >= clip.left() - slack)
+            inView.push_back(index);
+    }
+    return inView;
+}
+
+// Draws the pieces with their parts of the selections; where the line has a
+// selection, a piece without any is clipped as Qt's one layout clips it.
+void LineLayoutPrivate::drawPieces(QPainter &painter, const QPointF &position, const QRectF &clip,
+    const std::vector<int> &pieces, const QList<QTextLayout::FormatRange> &selections, const QRectF *lineBounds) const
+{
+    const qreal ascent = maxAscent();
+    for (const int index : pieces) {
+        const int start = pieceStart(index), length = m_pieces[index].length;
+        QList<QTextLayout::FormatRange> local;
+        for (const QTextLayout::FormatRange &selection : selections) {
+            const int from = std::max(selection.start, start),
+                      to = std::min(selection.start + selection.length, start + length);
+            if (from >= to)
+                continue;
+            QTextLayout::FormatRange piece = selection;
+            piece.start = toLayout(index, from - start);
+            piece.length = toLayout(index, to - start) - piece.start;
+            local.append(piece);
+        }
+        const QPointF origin(position.x() + pieceX(index), position.y() + ascent - m_pieces[index].ascent);
+        const bool clipped = local.isEmpty() && lineBounds;
+        if (clipped) {
+            painter.save();
+            painter.setClipRect(*lineBounds, Qt::IntersectClip);
+        }
+        drawLayoutInClip(painter, shaped(index), origin, local, clip);
+        if (clipped)
+            painter.restore();
+    }
+}
+
+namespace {
+
+// The arrow `QTextLayout::drawCursor` draws at a caret in a line of both
+// directions, pointing right.
+void drawDirectionArrow(QPainter &painter, const QPointF &origin, const QTextLine &line, int position)
+{
+    constexpr int arrowExtent = 4;
+    const qreal x = origin.x() + line.cursorToX(position), y = origin.y() + line.y();
+    painter.drawLine(QLineF(x, y, x + arrowExtent / 2, y + arrowExtent / 2));
+    painter.drawLine(QLineF(x, y + arrowExtent, x + arrowExtent / 2, y + arrowExtent / 2));
+}
+
+} // namespace
+
+void LineLayoutPrivate::drawCursor(
+    QPainter &painter, const QPointF &position, int cursor, int preeditCursor, int width) const
+{
+    const int index = caretPiece(cursor);
+    const Piece &piece = m_pieces[index];
+    const int local = toLayout(index, cursor - pieceStart(index)) + std::max(0, preeditCursor);
+    const QPointF origin(
+        position.x() + pieceX(index), position.y() + maxAscent() - piece.ascent + maxDescent() - piece.descent);
+    const QTextLayout &layout = shaped(index);
+    layout.drawCursor(&painter, origin, local, width);
+    // In a line of both directions Qt's layout marks the caret with an arrow
+    // towards the run it is in, as `QTextLayout::drawCursor` does in qtbase
+    // 6.4 wherever its text needs the bidi algorithm; a piece of such a
+    // line laid out left to right without a directional character of its
+    // own draws none, so the line draws it.
+    if (m_bidi && piece.level % 2 == 0 && BidiRuns::countDirectional(layout.text()) == 0)
+        drawDirectionArrow(painter, origin + layout.position(), layout.lineAt(0), local);
+}
