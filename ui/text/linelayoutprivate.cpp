@@ -1,15 +1,14 @@
 #include "linelayoutprivate.h"
 
 #include "bidiruns.h"
+#include "displaytext.h"
 #include "graphemes.h"
 #include "layoutpainter.h"
 #include "shapingruns.h"
 
 #include <QGlyphRun>
-#include <QLibraryInfo>
 #include <QPainter>
 #include <QTextLine>
-#include <QVersionNumber>
 
 #include <algorithm>
 #include <cmath>
@@ -104,32 +103,6 @@ QList<QPair<quint32, qreal>> glyphsOf(const QString &text, const QFont &font)
             glyphs.append({indexes[i], positions[i].x()});
     }
     return glyphs;
-}
-
-// Whether Qt's line edit shows the object replacement character as a blank:
-// QWidgetLineControl::updateDisplayText does in qtbase 6.4, and no longer
-// does in 6.8, where it is laid out as it is.
-bool objectReplacementShownBlank()
-{
-    static const bool blank = QLibraryInfo::version() < QVersionNumber(6, 8);
-    return blank;
-}
-
-// Qt's line edit shows control characters and line breaks as blanks
-// (QWidgetLineControl::updateDisplayText).
-QChar shownAs(QChar c)
-{
-    const bool blank = (c.unicode() < 0x20 && c.unicode() != 0x09) || c == QChar::LineSeparator ||
-        c == QChar::ParagraphSeparator || (c == QChar::ObjectReplacementCharacter && objectReplacementShownBlank());
-    return blank ? QChar(u' ') : c;
-}
-
-QString displayed(QStringView text)
-{
-    QString shown = text.toString();
-    for (QChar &c : shown)
-        c = shownAs(c);
-    return shown;
 }
 
 // The characters a move by words stops at (QTextEngine::atWordSeparator in
@@ -393,7 +366,7 @@ void LineLayoutPrivate::splitAsQtShapes(int from, int to, int level, std::vector
 // the algorithm finds, each laid out in pieces in its own direction.
 void LineLayoutPrivate::splitOrdered(int from, int to, std::vector<Piece> &pieces) const
 {
-    const QString shown = displayed(QStringView(m_text).mid(from, to - from));
+    const QString shown = DisplayText::of(QStringView(m_text).mid(from, to - from));
     const std::vector<BidiRuns::Run> runs = BidiRuns::of(shown, isRightToLeft());
     std::vector<quint8> levels(shown.size());
     for (const BidiRuns::Run &run : runs)
@@ -522,7 +495,7 @@ bool LineLayoutPrivate::splitWithinRun(int &first, int &last, int &regionEnd, st
     // The run's level, as the algorithm numbers it from a paragraph of the
     // run's direction.
     const int base = level - level % 2;
-    for (const BidiRuns::Run &run : BidiRuns::of(displayed(changed), rightToLeft)) {
+    for (const BidiRuns::Run &run : BidiRuns::of(DisplayText::of(changed), rightToLeft)) {
         const size_t firstNew = region.size();
         splitAsQtShapes(
             m_starts[first] + run.start, m_starts[first] + run.start + run.length, run.level + base, region);
@@ -691,7 +664,7 @@ qreal LineLayoutPrivate::maxDescent() const
 
 std::unique_ptr<QTextLayout> LineLayoutPrivate::layoutOf(int index, int start) const
 {
-    QString shown = displayed(QStringView(m_text).mid(start, m_pieces[index].length));
+    QString shown = DisplayText::of(QStringView(m_text).mid(start, m_pieces[index].length));
     const bool rightToLeft = m_pieces[index].level % 2 == 1;
     if (m_pieces[index].ordered)
         shown = orderedAs(rightToLeft, shown);
@@ -901,7 +874,7 @@ int LineLayoutPrivate::previousWordPosition(int position) const
 }
 
 // No character beyond the first plane is a space.
-bool LineLayoutPrivate::isSpaceAt(int position) const { return shownAs(m_text.at(position)).isSpace(); }
+bool LineLayoutPrivate::isSpaceAt(int position) const { return DisplayText::shownAs(m_text.at(position)).isSpace(); }
 
 bool LineLayoutPrivate::isSeparatorAt(int position) const { return isWordSeparator(m_text.at(position)); }
 
