@@ -5,6 +5,7 @@
 #include "graphemes.h"
 #include "layoutpainter.h"
 #include "shapingruns.h"
+#include "wordmoves.h"
 
 #include <QGlyphRun>
 #include <QPainter>
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -103,14 +103,6 @@ QList<QPair<quint32, qreal>> glyphsOf(const QString &text, const QFont &font)
             glyphs.append({indexes[i], positions[i].x()});
     }
     return glyphs;
-}
-
-// The characters a move by words stops at (QTextEngine::atWordSeparator in
-// qtbase 6.4).
-bool isWordSeparator(QChar c)
-{
-    return c.unicode() != 0 && c.unicode() < 0x80 &&
-        std::strchr(".,?!@#$:;-<>[](){}=/+%&^*'\"`~|\\", char(c.unicode()));
 }
 
 // The caret's place nearest to x in a laid out line of one direction, left
@@ -819,7 +811,7 @@ int LineLayoutPrivate::pieceAtX(qreal x) const
 int LineLayoutPrivate::nextCursorPosition(int position, QTextLayout::CursorMode mode) const
 {
     if (mode == QTextLayout::SkipWords)
-        return nextWordPosition(position);
+        return WordMoves(m_text).next(position);
     const int index = pieceAt(position), start = pieceStart(index);
     return start + fromLayout(index, shaped(index).nextCursorPosition(toLayout(index, position - start), mode));
 }
@@ -827,56 +819,13 @@ int LineLayoutPrivate::nextCursorPosition(int position, QTextLayout::CursorMode 
 int LineLayoutPrivate::previousCursorPosition(int position, QTextLayout::CursorMode mode) const
 {
     if (mode == QTextLayout::SkipWords)
-        return previousWordPosition(position);
+        return WordMoves(m_text).previous(position);
     int index = pieceAt(position);
     if (index > 0 && pieceStart(index) == position)
         --index;
     const int start = pieceStart(index);
     return start + fromLayout(index, shaped(index).previousCursorPosition(toLayout(index, position - start), mode));
 }
-
-// Moves by words over the whole line, as QTextLayout::nextCursorPosition and
-// previousCursorPosition do with SkipWords in qtbase 6.4, on the text as
-// Qt's line edit lays it out.
-int LineLayoutPrivate::nextWordPosition(int position) const
-{
-    const int length = int(m_text.size());
-    if (position < 0 || position >= length)
-        return position;
-    if (isSeparatorAt(position)) {
-        ++position;
-        while (position < length && isSeparatorAt(position))
-            ++position;
-    } else {
-        while (position < length && !isSpaceAt(position) && !isSeparatorAt(position))
-            ++position;
-    }
-    while (position < length && isSpaceAt(position))
-        ++position;
-    return position;
-}
-
-int LineLayoutPrivate::previousWordPosition(int position) const
-{
-    if (position <= 0 || position > int(m_text.size()))
-        return position;
-    while (position > 0 && isSpaceAt(position - 1))
-        --position;
-    if (position > 0 && isSeparatorAt(position - 1)) {
-        --position;
-        while (position > 0 && isSeparatorAt(position - 1))
-            --position;
-    } else {
-        while (position > 0 && !isSpaceAt(position - 1) && !isSeparatorAt(position - 1))
-            --position;
-    }
-    return position;
-}
-
-// No character beyond the first plane is a space.
-bool LineLayoutPrivate::isSpaceAt(int position) const { return DisplayText::shownAs(m_text.at(position)).isSpace(); }
-
-bool LineLayoutPrivate::isSeparatorAt(int position) const { return isWordSeparator(m_text.at(position)); }
 
 void LineLayoutPrivate::draw(QPainter &painter, const QPointF &position, const QRectF &clip,
     const QList<QTextLayout::FormatRange> &selections) const

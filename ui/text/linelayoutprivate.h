@@ -105,10 +105,6 @@ public:
     void keepShaped(int index, std::unique_ptr<QTextLayout> layout) const;
     std::unique_ptr<QTextLayout> layoutOf(int index, int start) const;
     bool holdsPreedit(int index, int start) const;
-    int nextWordPosition(int position) const;
-    int previousWordPosition(int position) const;
-    bool isSpaceAt(int position) const;
-    bool isSeparatorAt(int position) const;
     int toLayout(int index, int position) const;
     int fromLayout(int index, int position) const;
     bool isRightToLeft() const { return m_direction == Qt::RightToLeft; }
