@@ -4,6 +4,7 @@
 #include "displaytext.h"
 #include "graphemes.h"
 #include "layoutpainter.h"
+#include "shapedpieces.h"
 #include "shapingruns.h"
 #include "wordmoves.h"
 
@@ -29,8 +30,6 @@ constexpr int longestPiece = pieceLength * 2;
 // A line of both directions is cut into its runs where it goes this long
 // without a place to cut it as a whole.
 constexpr int longestStretch = qtShapingLength * 4;
-// Pieces kept shaped: those in view and around the caret.
-constexpr size_t shapedPieces = 6;
 
 // Whether a cut before this character keeps the glyphs of the characters
 // around it apart: not inside a character (QTextBoundaryFinder's grapheme)
@@ -198,7 +197,7 @@ void LineLayoutPrivate::reset()
         splitAsQtShapes(0, size, 0, m_pieces);
     else
         splitOrdered(0, size, m_pieces);
-    forgetShaped();
+    m_shaped.clear();
     // The first piece is measured last, so that the line's two ends, where
     // Home and End take the caret, are among the pieces kept shaped.
     int start = m_pieces[0].length;
@@ -266,7 +265,7 @@ void LineLayoutPrivate::changed(int position, int removed, int inserted)
     m_pieces.erase(m_pieces.begin() + first, m_pieces.begin() + last + 1);
     region.front().atChunk = firstAtChunk;
     m_pieces.insert(m_pieces.begin() + first, region.begin(), region.end());
-    keepShapedOutside(first, last, int(region.size()) - (last - first + 1));
+    m_shaped.keepOutside(first, last, int(region.size()) - (last - first + 1));
     int start = m_starts[first];
     for (int index = first; index < first + int(region.size()); ++index) {
         measure(index, start);
@@ -541,7 +540,7 @@ void LineLayoutPrivate::measure(int index, int start)
     piece.ascent = line.ascent();
     piece.descent = line.descent();
     piece.height = line.height();
-    keepShaped(index, std::move(layout));
+    m_shaped.keep(index, std::move(layout));
 }
 
 // Qt sets a tab to the next tab stop along the line: a piece with tabs is
@@ -562,23 +561,7 @@ void LineLayoutPrivate::placeTabs()
     m_offsetsValid = false;
 }
 
-void LineLayoutPrivate::forgetShaped() { m_shaped.clear(); }
-
-void LineLayoutPrivate::keepOnlyLastDrawn()
-{
-    if (m_shaped.size() > 2)
-        m_shaped.resize(2);
-}
-
-// The shaped pieces before and after a changed run of them stay as they
-// are, those after it renumbered.
-void LineLayoutPrivate::keepShapedOutside(int first, int last, int shift)
-{
-    std::erase_if(m_shaped, [first, last](const Shaped &entry) { return entry.piece >= first && entry.piece <= last; });
-    for (Shaped &entry : m_shaped)
-        if (entry.piece > last)
-            entry.piece += shift;
-}
+void LineLayoutPrivate::keepOnlyLastDrawn() { m_shaped.keepOnlyLastDrawn(); }
 
 void LineLayoutPrivate::updateOffsets() const
 {
@@ -695,24 +678,9 @@ std::unique_ptr<QTextLayout> LineLayoutPrivate::layoutOf(int index, int start) c
 
 QTextLayout &LineLayoutPrivate::shaped(int index) const
 {
-    const auto found =
-        std::find_if(m_shaped.begin(), m_shaped.end(), [index](const Shaped &entry) { return entry.piece == index; });
-    if (found != m_shaped.end())
-        std::rotate(m_shaped.begin(), found, found + 1);
-    else
-        keepShaped(index, layoutOf(index, pieceStart(index)));
-    return *m_shaped.front().layout;
-}
-
-void LineLayoutPrivate::keepShaped(int index, std::unique_ptr<QTextLayout> layout) const
-{
-    const auto found =
-        std::find_if(m_shaped.begin(), m_shaped.end(), [index](const Shaped &entry) { return entry.piece == index; });
-    if (found != m_shaped.end())
-        m_shaped.erase(found);
-    if (m_shaped.size() >= shapedPieces)
-        m_shaped.pop_back();
-    m_shaped.insert(m_shaped.begin(), Shaped{index, std::move(layout)});
+    if (QTextLayout *layout = m_shaped.find(index))
+        return *layout;
+    return m_shaped.keep(index, layoutOf(index, pieceStart(index)));
 }
 
 // The preedit text is laid out in the piece its position is in, or at the

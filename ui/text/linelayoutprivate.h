@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shapedpieces.h"
+
 #include <QFont>
 #include <QHash>
 #include <QList>
@@ -77,10 +79,6 @@ public:
         // characters.
         bool atChunk = false;
     };
-    struct Shaped {
-        int piece = -1;
-        std::unique_ptr<QTextLayout> layout;
-    };
 
     void splitAsQtShapes(int from, int to, int level, std::vector<Piece> &pieces) const;
     int boundaryBefore(int position, int start) const;
@@ -94,15 +92,12 @@ public:
     void drawPieces(QPainter &painter, const QPointF &position, const QRectF &clip, const std::vector<int> &pieces,
         const QList<QTextLayout::FormatRange> &selections, const QRectF *lineBounds = nullptr) const;
     QRectF lineBounds(const QPointF &position) const;
-    void forgetShaped();
-    void keepShapedOutside(int first, int last, int shift);
     int pieceAt(int position) const;
     int pieceStart(int index) const;
     qreal pieceX(int index) const;
     qreal maxAscent() const;
     qreal maxDescent() const;
     QTextLayout &shaped(int index) const;
-    void keepShaped(int index, std::unique_ptr<QTextLayout> layout) const;
     std::unique_ptr<QTextLayout> layoutOf(int index, int start) const;
     bool holdsPreedit(int index, int start) const;
     int toLayout(int index, int position) const;
@@ -135,7 +130,7 @@ public:
     mutable std::vector<int> m_visual;
     mutable std::vector<qreal> m_visualX;
     // The pieces last shaped, the most recently used first.
-    mutable std::vector<Shaped> m_shaped;
+    mutable ShapedPieces m_shaped;
 
     // Pairs of characters found to lay out the same apart as together.
     mutable QHash<quint32, bool> m_separable;
