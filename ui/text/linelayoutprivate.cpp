@@ -8,7 +8,6 @@
 #include "shapingruns.h"
 #include "wordmoves.h"
 
-#include <QGlyphRun>
 #include <QPainter>
 #include <QTextLine>
 
@@ -22,34 +21,6 @@ namespace {
 // the text is one layout.
 constexpr int qtShapingLength = ShapingRuns::qtShapingLength;
 constexpr int singleLayoutLength = qtShapingLength;
-// A changed part of a text is cut again into pieces of about this many
-// characters, each cut made where it changes no glyph.
-constexpr int pieceLength = 2048;
-constexpr int shortestPiece = pieceLength / 2;
-constexpr int longestPiece = pieceLength * 2;
-// A line of both directions is cut into its runs where it goes this long
-// without a place to cut it as a whole.
-constexpr int longestStretch = qtShapingLength * 4;
-
-// Whether a cut before this character keeps the glyphs of the characters
-// around it apart: not inside a character (QTextBoundaryFinder's grapheme)
-// nor after a joiner, nor before a variation selector, which may choose
-// another glyph for the character before.
-bool startsCluster(const QString &text, int position, Graphemes &graphemes)
-{
-    const QChar c = text.at(position), before = text.at(position - 1);
-    return before != QChar(0x200d) && !(c.unicode() >= 0xfe00 && c.unicode() <= 0xfe0f) &&
-        graphemes.isBoundary(position);
-}
-
-// Whether the characters either side of the position join as letters.
-bool joins(const QString &text, int position)
-{
-    return text.at(position).isSurrogate() || text.at(position - 1).isSurrogate() ||
-        text.at(position).joiningType() != QChar::Joining_None ||
-        text.at(position - 1).joiningType() != QChar::Joining_None;
-}
-
 // The line's tab stops seen from a piece that starts along it, as far as
 // the piece can reach: Qt's default stops given as stops of its own
 // (QTextEngine::calculateTabWidth in qtbase 6.4 counts from a line's logical
@@ -61,13 +32,6 @@ QList<QTextOption::Tab> tabStopsFrom(qreal origin, qreal distance, qreal reach, 
     for (qreal stop = (std::floor(origin / distance) + 1) * distance; stop - origin <= reach; stop += distance)
         tabs.append(QTextOption::Tab(stop - origin, type));
     return tabs;
-}
-
-// Whether the character is a letter of the direction.
-bool isStrong(QChar c, bool rightToLeft)
-{
-    const QChar::Direction direction = c.direction();
-    return rightToLeft ? direction == QChar::DirR || direction == QChar::DirAL : direction == QChar::DirL;
 }
 
 // A piece of a run the bidi algorithm has resolved, after an override of
@@ -85,23 +49,6 @@ QString orderedAs(bool rightToLeft, const QString &piece)
         ordered += control ? QChar(0x2060) : c;
     }
     return ordered;
-}
-
-// The glyphs of a short text and where each starts.
-QList<QPair<quint32, qreal>> glyphsOf(const QString &text, const QFont &font)
-{
-    QTextLayout layout(text, font);
-    layout.beginLayout();
-    layout.createLine();
-    layout.endLayout();
-    QList<QPair<quint32, qreal>> glyphs;
-    for (const QGlyphRun &run : layout.glyphRuns()) {
-        const QList<quint32> indexes = run.glyphIndexes();
-        const QList<QPointF> positions = run.positions();
-        for (qsizetype i = 0; i < indexes.size(); ++i)
-            glyphs.append({indexes[i], positions[i].x()});
-    }
-    return glyphs;
 }
 
 // The caret's place nearest to x in a laid out line of one direction, left
@@ -142,7 +89,7 @@ LineLayoutPrivate::LineLayoutPrivate(const QString &text)
 void LineLayoutPrivate::setFont(const QFont &font)
 {
     m_font = font;
-    m_separable.clear();
+    m_cutter.fontChanged();
     // Qt's default tab stops, scaled as it scales them for the font.
     QTextLayout tab(QStringLiteral("\t"), m_font);
     tab.beginLayout();
@@ -194,9 +141,9 @@ void LineLayoutPrivate::reset()
     if (size <= singleLayoutLength)
         m_pieces.push_back({size});
     else if (!m_bidi)
-        splitAsQtShapes(0, size, 0, m_pieces);
+        m_cutter.splitAsQtShapes(0, size, 0, m_pieces);
     else
-        splitOrdered(0, size, m_pieces);
+        m_cutter.splitOrdered(0, size, m_pieces);
     m_shaped.clear();
     // The first piece is measured last, so that the line's two ends, where
     // Home and End take the caret, are among the pieces kept shaped.
@@ -226,9 +173,9 @@ void LineLayoutPrivate::changed(int position, int removed, int inserted)
         --first;
     int last = pieceAt(std::max(position, position + removed - 1));
     int regionEnd = m_starts[last] + m_pieces[last].length - removed + inserted;
-    while (regionEnd - m_starts[first] < shortestPiece && last + 1 < int(m_pieces.size()))
+    while (regionEnd - m_starts[first] < PieceCutter::shortestPiece && last + 1 < int(m_pieces.size()))
         regionEnd += m_pieces[++last].length;
-    while (regionEnd - m_starts[first] < shortestPiece && first > 0 && !m_pieces[first].atChunk)
+    while (regionEnd - m_starts[first] < PieceCutter::shortestPiece && first > 0 && !m_pieces[first].atChunk)
         --first;
     const bool firstAtChunk = m_pieces[first].atChunk;
     // Qt's cuts after the change move with its length; the pieces' do not.
@@ -248,9 +195,9 @@ void LineLayoutPrivate::changed(int position, int removed, int inserted)
             return;
         }
     } else if (m_bidi) {
-        while (first > 0 && !isStrongAround(m_starts[first]))
+        while (first > 0 && !m_cutter.isStrongAround(m_starts[first]))
             --first;
-        while (last + 1 < int(m_pieces.size()) && !isStrongAround(regionEnd))
+        while (last + 1 < int(m_pieces.size()) && !m_cutter.isStrongAround(regionEnd))
             regionEnd += m_pieces[++last].length;
         const auto unordered = [](const Piece &piece) { return piece.ordered || piece.controls > 0; };
         if (std::any_of(m_pieces.begin() + first, m_pieces.begin() + last + 1, unordered) ||
@@ -258,9 +205,9 @@ void LineLayoutPrivate::changed(int position, int removed, int inserted)
             reset();
             return;
         }
-        splitOrdered(m_starts[first], regionEnd, region);
+        m_cutter.splitOrdered(m_starts[first], regionEnd, region);
     } else {
-        split(m_starts[first], regionEnd, region);
+        m_cutter.split(m_starts[first], regionEnd, region);
     }
     m_pieces.erase(m_pieces.begin() + first, m_pieces.begin() + last + 1);
     region.front().atChunk = firstAtChunk;
@@ -279,175 +226,6 @@ void LineLayoutPrivate::changed(int position, int removed, int inserted)
     placeTabs();
 }
 
-// Where to cut between the positions: the last place where the characters
-// on either side look the same laid out apart as together, so that the
-// pieces draw as the whole line would.
-int LineLayoutPrivate::cutBetween(int from, int to) const
-{
-    Graphemes graphemes(m_text, from, to);
-    for (int position = to; position > from; --position)
-        if (startsCluster(m_text, position, graphemes) && keepsGlyphsApart(position))
-            return position;
-    for (int position = to; position > from; --position)
-        if (graphemes.isBoundary(position))
-            return position;
-    return to;
-}
-
-// Whether the characters either side of the position look the same laid
-// out apart as together: they do not join as letters, and they keep their
-// glyphs and advances side by side.
-bool LineLayoutPrivate::keepsGlyphsApart(int position) const
-{
-    return !joins(m_text, position) && isSeparable(m_text.at(position - 1), m_text.at(position));
-}
-
-// Whether the two characters keep their glyphs and advances side by side:
-// no ligature, no kerning between them.
-bool LineLayoutPrivate::isSeparable(QChar before, QChar after) const
-{
-    const quint32 pair = (quint32(before.unicode()) << 16) | after.unicode();
-    const auto known = m_separable.constFind(pair);
-    if (known != m_separable.constEnd())
-        return *known;
-    const auto first = glyphsOf(QString(before), m_font), second = glyphsOf(QString(after), m_font);
-    const auto both = glyphsOf(QString(before) + after, m_font);
-    bool same = first.size() == 1 && second.size() == 1 && both.size() == 2 && both[0].first == first[0].first &&
-        both[1].first == second[0].first && both[1].second == QFontMetricsF(m_font).horizontalAdvance(before);
-    m_separable.insert(pair, same);
-    return same;
-}
-
-// Pieces of whole runs as Qt shapes them, as long as they may be; a run
-// Qt cuts after qtShapingLength characters inside a character is cut before
-// that character instead.
-void LineLayoutPrivate::splitAsQtShapes(int from, int to, int level, std::vector<Piece> &pieces) const
-{
-    std::vector<ShapingRuns::Start> runEnds = ShapingRuns::of(m_text, from, to);
-    runEnds.push_back({to, false});
-    int start = from, cut = from;
-    bool startsAtChunk = false, cutAtChunk = false;
-    for (const ShapingRuns::Start &runEnd : runEnds) {
-        const int end = runEnd.position;
-        while (end - start > qtShapingLength) {
-            if (cut <= start) {
-                cut = boundaryBefore(start + qtShapingLength, start);
-                cutAtChunk = false;
-            }
-            pieces.push_back({cut - start, level});
-            pieces.back().atChunk = startsAtChunk;
-            start = cut;
-            startsAtChunk = cutAtChunk;
-        }
-        if (!runEnd.byLength || Graphemes(m_text, end, end).isBoundary(end)) {
-            cut = end;
-            cutAtChunk = runEnd.byLength;
-        }
-    }
-    pieces.push_back({to - start, level});
-    pieces.back().atChunk = startsAtChunk;
-}
-
-// A line of both directions is cut where the characters on both sides are
-// letters of the line's direction at the line's own level: no run of the
-// other direction, embedding or isolate crosses such a cut, and the bidi
-// algorithm resolves no character across two such letters, so each piece,
-// laid out by Qt as a line of that direction, orders its runs as the whole
-// line does. A stretch too long without such a place is cut into the runs
-// the algorithm finds, each laid out in pieces in its own direction.
-void LineLayoutPrivate::splitOrdered(int from, int to, std::vector<Piece> &pieces) const
-{
-    const QString shown = DisplayText::of(QStringView(m_text).mid(from, to - from));
-    const std::vector<BidiRuns::Run> runs = BidiRuns::of(shown, isRightToLeft());
-    std::vector<quint8> levels(shown.size());
-    for (const BidiRuns::Run &run : runs)
-        std::fill_n(levels.begin() + run.start, run.length, quint8(run.level));
-    const int lineLevel = isRightToLeft() ? 1 : 0;
-    const auto safe = [&](int position) {
-        const int local = position - from;
-        return levels[local - 1] == lineLevel && levels[local] == lineLevel && isStrongAround(position) &&
-            Graphemes(m_text, position, position).isBoundary(position);
-    };
-    // Such a place where the cut changes no glyph either.
-    const auto safeAndSeamless = [&](int position) { return safe(position) && keepsGlyphsApart(position); };
-    // Laid out from the line's start, the pieces start where Qt's one layout
-    // starts a run it shapes wherever such a place is also a place to cut,
-    // so that Qt cuts the runs inside each piece where it cuts the line's.
-    const std::vector<ShapingRuns::Start> qtStarts =
-        from == 0 ? ShapingRuns::of(m_text, from, to, levels.data()) : std::vector<ShapingRuns::Start>();
-    std::vector<int> safeQtStarts;
-    for (const ShapingRuns::Start &qtStart : qtStarts)
-        if (safe(qtStart.position))
-            safeQtStarts.push_back(qtStart.position);
-    bool atQtStart = from == 0;
-    const auto qtStartCut = [&](int start) {
-        if (!atQtStart)
-            return -1;
-        const auto within = std::upper_bound(safeQtStarts.begin(), safeQtStarts.end(), start + qtShapingLength);
-        if (within != safeQtStarts.begin() && *(within - 1) > start + shortestPiece)
-            return *(within - 1);
-        if (within != safeQtStarts.end() && *within - start <= longestStretch)
-            return *within;
-        return -1;
-    };
-    int start = from;
-    while (start < to) {
-        int cut = to;
-        if (to - start > qtShapingLength && (cut = qtStartCut(start)) < 0) {
-            cut = -1;
-            for (int position = start + qtShapingLength; position > start + shortestPiece && cut < 0; --position)
-                if (safeAndSeamless(position))
-                    cut = position;
-            // Else the rest whole where it is short enough, or the first
-            // such place beyond, or one a little further that changes no
-            // glyph.
-            if (cut < 0 && to - start <= longestStretch)
-                cut = to;
-            for (int position = start + qtShapingLength + 1; cut < 0 && position < to; ++position)
-                if (safe(position))
-                    cut = position;
-            for (int position = cut; position > 0 && position < std::min(to, cut + 256); ++position)
-                if (safeAndSeamless(position)) {
-                    cut = position;
-                    break;
-                }
-            if (cut < 0)
-                cut = to;
-        }
-        atQtStart = std::binary_search(safeQtStarts.begin(), safeQtStarts.end(), cut);
-        if (cut - start <= longestStretch && !cutsACharacterWithin(start, cut, levels, from)) {
-            pieces.push_back({cut - start, lineLevel});
-        } else {
-            for (const BidiRuns::Run &run : runs) {
-                const int runFrom = std::max(start, from + run.start),
-                          runTo = std::min(cut, from + run.start + run.length);
-                if (runFrom >= runTo)
-                    continue;
-                const size_t first = pieces.size();
-                splitAsQtShapes(runFrom, runTo, run.level, pieces);
-                for (size_t index = first; index < pieces.size(); ++index)
-                    pieces[index].ordered = true;
-            }
-        }
-        start = cut;
-    }
-}
-
-// Whether Qt, laying out the characters from start to end as one piece,
-// would cut a run it shapes inside a character after qtShapingLength
-// characters of it.
-bool LineLayoutPrivate::cutsACharacterWithin(
-    int start, int end, const std::vector<quint8> &levels, int levelsFrom) const
-{
-    if (end - start <= qtShapingLength)
-        return false;
-    Graphemes graphemes(m_text, start, end);
-    for (const ShapingRuns::Start &qtStart : ShapingRuns::of(m_text, start, end, levels.data() + (start - levelsFrom)))
-        if (qtStart.byLength && !graphemes.isBoundary(qtStart.position))
-            return true;
-    return false;
-}
-
 // A change inside a run laid out on its own, between letters of the run's
 // direction at its level, and without direction controls, is ordered again
 // there alone, as a line of the run's direction: the pieces around it stay.
@@ -461,8 +239,8 @@ bool LineLayoutPrivate::splitWithinRun(int &first, int &last, int &regionEnd, st
         return m_pieces[index].ordered && m_pieces[index].level == level && m_pieces[index].controls == 0;
     };
     const auto bounded = [&](int position) {
-        return position > 0 && position < size && isStrong(m_text.at(position - 1), rightToLeft) &&
-            isStrong(m_text.at(position), rightToLeft);
+        return position > 0 && position < size && PieceCutter::isStrong(m_text.at(position - 1), rightToLeft) &&
+            PieceCutter::isStrong(m_text.at(position), rightToLeft);
     };
     for (int index = first; index <= last; ++index)
         if (!within(index))
@@ -480,48 +258,12 @@ bool LineLayoutPrivate::splitWithinRun(int &first, int &last, int &regionEnd, st
     // A letter of the other direction there would take the line's level,
     // below the run's, which the stretch alone cannot tell.
     const QStringView changed = QStringView(m_text).mid(m_starts[first], regionEnd - m_starts[first]);
-    if (BidiRuns::countControls(changed) > 0 ||
-        std::any_of(changed.begin(), changed.end(), [rightToLeft](QChar c) { return isStrong(c, !rightToLeft); }))
+    if (BidiRuns::countControls(changed) > 0 || std::any_of(changed.begin(), changed.end(), [rightToLeft](QChar c) {
+            return PieceCutter::isStrong(c, !rightToLeft);
+        }))
         return false;
-    // The run's level, as the algorithm numbers it from a paragraph of the
-    // run's direction.
-    const int base = level - level % 2;
-    for (const BidiRuns::Run &run : BidiRuns::of(DisplayText::of(changed), rightToLeft)) {
-        const size_t firstNew = region.size();
-        splitAsQtShapes(
-            m_starts[first] + run.start, m_starts[first] + run.start + run.length, run.level + base, region);
-        for (size_t index = firstNew; index < region.size(); ++index)
-            region[index].ordered = true;
-    }
+    m_cutter.splitWithinRun(m_starts[first], regionEnd, level, region);
     return true;
-}
-
-// Whether the characters either side of the position are letters of the
-// line's direction.
-bool LineLayoutPrivate::isStrongAround(int position) const
-{
-    return position <= 0 || position >= m_text.size() ||
-        (isStrong(m_text.at(position - 1), isRightToLeft()) && isStrong(m_text.at(position), isRightToLeft()));
-}
-
-int LineLayoutPrivate::boundaryBefore(int position, int start) const
-{
-    Graphemes graphemes(m_text, std::max(start, position - qtShapingLength / 2), position);
-    while (position > start + 1 && !graphemes.isBoundary(position))
-        --position;
-    return position;
-}
-
-void LineLayoutPrivate::split(int from, int to, std::vector<Piece> &pieces) const
-{
-    int start = from;
-    while (to - start > longestPiece) {
-        const int cut = cutBetween(start + shortestPiece, start + pieceLength);
-        pieces.push_back({cut - start});
-        start = cut;
-    }
-    if (to > start || pieces.empty())
-        pieces.push_back({to - start});
 }
 
 // Measures a piece and keeps it shaped, as the last used: a piece just

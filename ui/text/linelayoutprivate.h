@@ -1,9 +1,10 @@
 #pragma once
 
+#include "piece.h"
+#include "piececutter.h"
 #include "shapedpieces.h"
 
 #include <QFont>
-#include <QHash>
 #include <QList>
 #include <QTextLayout>
 
@@ -57,35 +58,6 @@ public:
     // text's own caret offset.
     void drawCursor(QPainter &painter, const QPointF &position, int cursor, int preeditCursor, int width) const;
 
-    struct Piece {
-        int length = 0;
-        // Its bidi embedding level, in a line of both directions: the line's,
-        // or that of the one run it holds, ordered beforehand.
-        int level = 0;
-        bool ordered = false;
-        // Its advance, where the next piece starts, and its width, which
-        // counts the ink its last glyph reaches beyond its advance.
-        qreal advance = 0, width = 0;
-        qreal ascent = 0, descent = 0, height = 0;
-        // Whether it holds a tab, and where along the line it was laid out
-        // for its tabs.
-        bool tabbed = false;
-        qreal origin = 0;
-        // Whether it holds characters that call for the bidi algorithm.
-        bool directional = false;
-        // How many direction controls it holds, in a line of both directions.
-        int controls = 0;
-        // Whether it starts where Qt cuts a run it shapes after 4 Ki
-        // characters.
-        bool atChunk = false;
-    };
-
-    void splitAsQtShapes(int from, int to, int level, std::vector<Piece> &pieces) const;
-    int boundaryBefore(int position, int start) const;
-    void split(int from, int to, std::vector<Piece> &pieces) const;
-    int cutBetween(int from, int to) const;
-    bool keepsGlyphsApart(int position) const;
-    bool isSeparable(QChar before, QChar after) const;
     void measure(int index, int start);
     void placeTabs();
     std::vector<int> piecesInView(const QPointF &position, const QRectF &clip) const;
@@ -108,9 +80,6 @@ public:
     int pieceAtX(qreal x) const;
     int caretPiece(int position) const;
     int lead(int index) const { return m_pieces[index].ordered ? 1 : 0; }
-    void splitOrdered(int from, int to, std::vector<Piece> &pieces) const;
-    bool isStrongAround(int position) const;
-    bool cutsACharacterWithin(int start, int end, const std::vector<quint8> &levels, int levelsFrom) const;
     bool splitWithinRun(int &first, int &last, int &regionEnd, std::vector<Piece> &region) const;
 
     const QString &m_text;
@@ -118,6 +87,7 @@ public:
     qreal m_tabDistance = 80;
     Qt::LayoutDirection m_direction = Qt::LeftToRight;
     Qt::LayoutDirection m_chosenDirection = Qt::LayoutDirectionAuto;
+    PieceCutter m_cutter{m_text, m_font, m_direction};
     std::vector<Piece> m_pieces;
     // Where each piece starts in the text and along the line, from its
     // logical start; recomputed after a change when first asked for.
@@ -131,9 +101,6 @@ public:
     mutable std::vector<qreal> m_visualX;
     // The pieces last shaped, the most recently used first.
     mutable ShapedPieces m_shaped;
-
-    // Pairs of characters found to lay out the same apart as together.
-    mutable QHash<quint32, bool> m_separable;
 
     int m_preeditPosition = -1;
     QString m_preedit;
