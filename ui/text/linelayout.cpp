@@ -1,6 +1,7 @@
 #include "linelayout.h"
 
 #include "linelayoutprivate.h"
+#include "linepainter.h"
 
 LineLayout::LineLayout(const QString &text)
     : m_d(std::make_unique<LineLayoutPrivate>(text))
@@ -49,10 +50,10 @@ int LineLayout::previousCursorPosition(int position, QTextLayout::CursorMode mod
 void LineLayout::draw(QPainter &painter, const QPointF &position, const QRectF &clip,
     const QList<QTextLayout::FormatRange> &selections) const
 {
-    m_d->draw(painter, position, clip, selections);
+    LinePainter(*m_d).draw(painter, position, clip, selections);
 }
 
 void LineLayout::drawCursor(QPainter &painter, const QPointF &position, int cursor, int preeditCursor, int width) const
 {
-    m_d->drawCursor(painter, position, cursor, preeditCursor, width);
+    LinePainter(*m_d).drawCursor(painter, position, cursor, preeditCursor, width);
 }

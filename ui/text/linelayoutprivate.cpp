@@ -3,7 +3,6 @@
 #include "bidiruns.h"
 #include "displaytext.h"
 #include "graphemes.h"
-#include "layoutpainter.h"
 #include "shapedpieces.h"
 #include "shapingruns.h"
 #include "wordmoves.h"
@@ -305,10 +304,8 @@ void LineLayoutPrivate::placeTabs()
 
 void LineLayoutPrivate::keepOnlyLastDrawn() { m_shaped.keepOnlyLastDrawn(); }
 
-void LineLayoutPrivate::updateOffsets() const
+void LineLayoutPrivate::computeOffsets() const
 {
-    if (m_offsetsValid)
-        return;
     m_starts.resize(m_pieces.size());
     m_offsets.resize(m_pieces.size() + 1);
     int start = 0;
@@ -346,21 +343,6 @@ int LineLayoutPrivate::pieceAt(int position) const
     updateOffsets();
     const auto after = std::upper_bound(m_starts.begin(), m_starts.end(), position);
     return std::max(0, int(after - m_starts.begin()) - 1);
-}
-
-int LineLayoutPrivate::pieceStart(int index) const
-{
-    updateOffsets();
-    return m_starts[index];
-}
-
-// Where the piece's left edge is along the line: pieces of a line of one
-// direction follow each other from the left, those of other lines in their
-// visual order.
-qreal LineLayoutPrivate::pieceX(int index) const
-{
-    updateOffsets();
-    return m_bidi ? m_visualX[index] : m_offsets[index];
 }
 
 qreal LineLayoutPrivate::maxAscent() const
@@ -535,122 +517,4 @@ int LineLayoutPrivate::previousCursorPosition(int position, QTextLayout::CursorM
         --index;
     const int start = pieceStart(index);
     return start + fromLayout(index, shaped(index).previousCursorPosition(toLayout(index, position - start), mode));
-}
-
-void LineLayoutPrivate::draw(QPainter &painter, const QPointF &position, const QRectF &clip,
-    const QList<QTextLayout::FormatRange> &selections) const
-{
-    updateOffsets();
-    const std::vector<int> inView = piecesInView(position, clip);
-    if (selections.isEmpty()) {
-        drawPieces(painter, position, clip, inView, selections);
-        return;
-    }
-    const QRectF bounds = lineBounds(position);
-    if (inView.size() == 1) {
-        drawPieces(painter, position, clip, inView, selections, &bounds);
-        return;
-    }
-    // Qt's one layout paints a selection's background before any text, so
-    // that ink reaching past a glyph's advance shows over the background
-    // beyond it: the pieces paint their backgrounds first, under a pen and
-    // a selected text that draw nothing, then their text on them.
-    QList<QTextLayout::FormatRange> backgrounds = selections, texts = selections;
-    for (QTextLayout::FormatRange &background : backgrounds)
-        if (background.format.foreground().style() != Qt::NoBrush)
-            background.format.setForeground(Qt::transparent);
-    for (QTextLayout::FormatRange &text : texts)
-        text.format.clearBackground();
-    painter.save();
-    painter.setPen(Qt::transparent);
-    drawPieces(painter, position, clip, inView, backgrounds);
-    painter.restore();
-    drawPieces(painter, position, clip, inView, texts, &bounds);
-}
-
-// Where Qt's one layout of the line clips the text outside a selection, once
-// there is one (QTextLayout::draw): its bounding rectangle, reaching right
-// without end.
-QRectF LineLayoutPrivate::lineBounds(const QPointF &position) const
-{
-    constexpr qreal endless = 1e9;
-    return QRectF(position.x(), position.y(), endless, maxAscent() + maxDescent());
-}
-
-// The pieces whose ink may meet the clip.
-std::vector<int> LineLayoutPrivate::piecesInView(const QPointF &position, const QRectF &clip) const
-{
-    // Ink may reach a little beyond a piece's advance.
-    const qreal slack = QFontMetricsF(m_font).height();
-    std::vector<int> inView;
-    for (int index = 0; index < int(m_pieces.size()); ++index) {
-        const qreal left = position.x() + pieceX(index);
-        if (left <= clip.right() + slack && left + m_pieces[index].width >= clip.left() - slack)
-            inView.push_back(index);
-    }
-    return inView;
-}
-
-// Draws the pieces with their parts of the selections; where the line has a
-// selection, a piece without any is clipped as Qt's one layout clips it.
-void LineLayoutPrivate::drawPieces(QPainter &painter, const QPointF &position, const QRectF &clip,
-    const std::vector<int> &pieces, const QList<QTextLayout::FormatRange> &selections, const QRectF *lineBounds) const
-{
-    const qreal ascent = maxAscent();
-    for (const int index : pieces) {
-        const int start = pieceStart(index), length = m_pieces[index].length;
-        QList<QTextLayout::FormatRange> local;
-        for (const QTextLayout::FormatRange &selection : selections) {
-            const int from = std::max(selection.start, start),
-                      to = std::min(selection.start + selection.length, start + length);
-            if (from >= to)
-                continue;
-            QTextLayout::FormatRange piece = selection;
-            piece.start = toLayout(index, from - start);
-            piece.length = toLayout(index, to - start) - piece.start;
-            local.append(piece);
-        }
-        const QPointF origin(position.x() + pieceX(index), position.y() + ascent - m_pieces[index].ascent);
-        const bool clipped = local.isEmpty() && lineBounds;
-        if (clipped) {
-            painter.save();
-            painter.setClipRect(*lineBounds, Qt::IntersectClip);
-        }
-        drawLayoutInClip(painter, shaped(index), origin, local, clip);
-        if (clipped)
-            painter.restore();
-    }
-}
-
-namespace {
-
-// The arrow `QTextLayout::drawCursor` draws at a caret in a line of both
-// directions, pointing right.
-void drawDirectionArrow(QPainter &painter, const QPointF &origin, const QTextLine &line, int position)
-{
-    constexpr int arrowExtent = 4;
-    const qreal x = origin.x() + line.cursorToX(position), y = origin.y() + line.y();
-    painter.drawLine(QLineF(x, y, x + arrowExtent / 2, y + arrowExtent / 2));
-    painter.drawLine(QLineF(x, y + arrowExtent, x + arrowExtent / 2, y + arrowExtent / 2));
-}
-
-} // namespace
-
-void LineLayoutPrivate::drawCursor(
-    QPainter &painter, const QPointF &position, int cursor, int preeditCursor, int width) const
-{
-    const int index = caretPiece(cursor);
-    const Piece &piece = m_pieces[index];
-    const int local = toLayout(index, cursor - pieceStart(index)) + std::max(0, preeditCursor);
-    const QPointF origin(
-        position.x() + pieceX(index), position.y() + maxAscent() - piece.ascent + maxDescent() - piece.descent);
-    const QTextLayout &layout = shaped(index);
-    layout.drawCursor(&painter, origin, local, width);
-    // In a line of both directions Qt's layout marks the caret with an arrow
-    // towards the run it is in, as `QTextLayout::drawCursor` does in qtbase
-    // 6.4 wherever its text needs the bidi algorithm; a piece of such a
-    // line laid out left to right without a directional character of its
-    // own draws none, so the line draws it.
-    if (m_bidi && piece.level % 2 == 0 && BidiRuns::countDirectional(layout.text()) == 0)
-        drawDirectionArrow(painter, origin + layout.position(), layout.lineAt(0), local);
 }

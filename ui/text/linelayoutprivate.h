@@ -11,9 +11,6 @@
 #include <memory>
 #include <vector>
 
-class QPainter;
-class QPointF;
-class QRectF;
 class QString;
 
 // What LineLayout keeps behind its private pointer: the line's pieces and
@@ -50,35 +47,52 @@ public:
     int nextCursorPosition(int position, QTextLayout::CursorMode mode) const;
     int previousCursorPosition(int position, QTextLayout::CursorMode mode) const;
 
-    // Draws what of the line meets the clip, with the line's top left at the
-    // position, and the selection in its colours.
-    void draw(QPainter &painter, const QPointF &position, const QRectF &clip,
-        const QList<QTextLayout::FormatRange> &selections) const;
-    // Draws the caret before the position's character, or at the preedit
-    // text's own caret offset.
-    void drawCursor(QPainter &painter, const QPointF &position, int cursor, int preeditCursor, int width) const;
-
-    void measure(int index, int start);
-    void placeTabs();
-    std::vector<int> piecesInView(const QPointF &position, const QRectF &clip) const;
-    void drawPieces(QPainter &painter, const QPointF &position, const QRectF &clip, const std::vector<int> &pieces,
-        const QList<QTextLayout::FormatRange> &selections, const QRectF *lineBounds = nullptr) const;
-    QRectF lineBounds(const QPointF &position) const;
-    int pieceAt(int position) const;
-    int pieceStart(int index) const;
-    qreal pieceX(int index) const;
+    // What the painter and the facade read of the pieces.
+    const QFont &font() const { return m_font; }
+    // Whether the line is ordered by the bidi algorithm as a whole.
+    bool isBidi() const { return m_bidi; }
+    int pieceCount() const { return int(m_pieces.size()); }
+    const Piece &piece(int index) const { return m_pieces[index]; }
+    // Where the piece starts in the text, and its left edge along the line:
+    // pieces of a line of one direction follow each other from the left,
+    // those of other lines in their visual order.
+    int pieceStart(int index) const
+    {
+        updateOffsets();
+        return m_starts[index];
+    }
+    qreal pieceX(int index) const
+    {
+        updateOffsets();
+        return m_bidi ? m_visualX[index] : m_offsets[index];
+    }
+    // The piece whose edge the caret before the position is drawn at.
+    int caretPiece(int position) const;
     qreal maxAscent() const;
     qreal maxDescent() const;
+    // The piece's layout, shaped again where it is not kept.
     QTextLayout &shaped(int index) const;
+    // A position in a piece as a position in its layout, which counts the
+    // preedit text laid out in it.
+    int toLayout(int index, int position) const;
+    // Finds where each piece starts, after a change, when first asked.
+    void updateOffsets() const
+    {
+        if (!m_offsetsValid)
+            computeOffsets();
+    }
+
+private:
+    void computeOffsets() const;
+    void measure(int index, int start);
+    void placeTabs();
+    int pieceAt(int position) const;
     std::unique_ptr<QTextLayout> layoutOf(int index, int start) const;
     bool holdsPreedit(int index, int start) const;
-    int toLayout(int index, int position) const;
     int fromLayout(int index, int position) const;
     bool isRightToLeft() const { return m_direction == Qt::RightToLeft; }
-    void updateOffsets() const;
     void orderVisually() const;
     int pieceAtX(qreal x) const;
-    int caretPiece(int position) const;
     int lead(int index) const { return m_pieces[index].ordered ? 1 : 0; }
     bool splitWithinRun(int &first, int &last, int &regionEnd, std::vector<Piece> &region) const;
 
