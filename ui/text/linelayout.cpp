@@ -2,6 +2,40 @@
 
 #include "linelayoutprivate.h"
 #include "linepainter.h"
+#include "wordmoves.h"
+
+#include <QTextLine>
+
+namespace {
+
+// The caret's place nearest to x in a laid out line of one direction, left
+// to right, where QTextLine::xToCursor answered past the character under x:
+// for a later glyph of a character drawn in several (a base and its marks,
+// emoji joined by U+200D that no font joins), QTextEngine::positionInLigature
+// in qtbase 6.4 finds no cluster that starts a character and answers the end
+// of the run it shapes, maybe many characters further on.
+int nearestLeftToRight(const QTextLayout &layout, qreal x, int answer, QTextLine::CursorPosition mode)
+{
+    const QTextLine line = layout.lineAt(0);
+    const int before = layout.previousCursorPosition(answer);
+    if (before == answer || x >= line.cursorToX(before) - 0.5)
+        return answer;
+    // The last position whose caret stands at or left of x.
+    int low = 0, high = before;
+    if (line.cursorToX(low) > x)
+        return low;
+    while (high - low > 1) {
+        const int middle = low + (high - low) / 2;
+        (line.cursorToX(middle) <= x ? low : high) = middle;
+    }
+    const int left = layout.isValidCursorPosition(low) ? low : layout.previousCursorPosition(low);
+    const int right = layout.nextCursorPosition(left);
+    if (mode == QTextLine::CursorOnCharacter)
+        return left;
+    return x - line.cursorToX(left) <= line.cursorToX(right) - x ? left : right;
+}
+
+} // namespace
 
 LineLayout::LineLayout(const QString &text)
     : m_d(std::make_unique<LineLayoutPrivate>(text))
@@ -33,18 +67,45 @@ int LineLayout::ascent() const { return m_d->ascent(); }
 
 int LineLayout::height() const { return m_d->height(); }
 
-qreal LineLayout::cursorToX(int position, int preeditOffset) const { return m_d->cursorToX(position, preeditOffset); }
+qreal LineLayout::cursorToX(int position, int preeditOffset) const
+{
+    const int index = m_d->caretPiece(position);
+    const int local = m_d->toLayout(index, position - m_d->pieceStart(index)) + preeditOffset;
+    return m_d->pieceX(index) + m_d->shaped(index).lineAt(0).cursorToX(local);
+}
 
-int LineLayout::xToCursor(qreal x, QTextLine::CursorPosition mode) const { return m_d->xToCursor(x, mode); }
+int LineLayout::xToCursor(qreal x, QTextLine::CursorPosition mode) const
+{
+    m_d->updateOffsets();
+    const int index = m_d->pieceAtX(x);
+    const QTextLayout &layout = m_d->shaped(index);
+    const qreal localX = x - m_d->pieceX(index);
+    int local = layout.lineAt(0).xToCursor(localX, mode);
+    if (!m_d->isBidi() && !m_d->isRightToLeft() && !m_d->piece(index).directional)
+        local = nearestLeftToRight(layout, localX, local, mode);
+    return m_d->pieceStart(index) + m_d->fromLayout(index, local);
+}
 
+// Moves by characters within a piece: each piece starts a character.
 int LineLayout::nextCursorPosition(int position, QTextLayout::CursorMode mode) const
 {
-    return m_d->nextCursorPosition(position, mode);
+    if (mode == QTextLayout::SkipWords)
+        return WordMoves(m_d->text()).next(position);
+    const int index = m_d->pieceAt(position), start = m_d->pieceStart(index);
+    return start +
+        m_d->fromLayout(index, m_d->shaped(index).nextCursorPosition(m_d->toLayout(index, position - start), mode));
 }
 
 int LineLayout::previousCursorPosition(int position, QTextLayout::CursorMode mode) const
 {
-    return m_d->previousCursorPosition(position, mode);
+    if (mode == QTextLayout::SkipWords)
+        return WordMoves(m_d->text()).previous(position);
+    int index = m_d->pieceAt(position);
+    if (index > 0 && m_d->pieceStart(index) == position)
+        --index;
+    const int start = m_d->pieceStart(index);
+    return start +
+        m_d->fromLayout(index, m_d->shaped(index).previousCursorPosition(m_d->toLayout(index, position - start), mode));
 }
 
 void LineLayout::draw(QPainter &painter, const QPointF &position, const QRectF &clip,

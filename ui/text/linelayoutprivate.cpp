@@ -5,7 +5,6 @@
 #include "graphemes.h"
 #include "shapedpieces.h"
 #include "shapingruns.h"
-#include "wordmoves.h"
 
 #include <QPainter>
 #include <QTextLine>
@@ -48,33 +47,6 @@ QString orderedAs(bool rightToLeft, const QString &piece)
         ordered += control ? QChar(0x2060) : c;
     }
     return ordered;
-}
-
-// The caret's place nearest to x in a laid out line of one direction, left
-// to right, where QTextLine::xToCursor answered past the character under x:
-// for a later glyph of a character drawn in several (a base and its marks,
-// emoji joined by U+200D that no font joins), QTextEngine::positionInLigature
-// in qtbase 6.4 finds no cluster that starts a character and answers the end
-// of the run it shapes, maybe many characters further on.
-int nearestLeftToRight(const QTextLayout &layout, qreal x, int answer, QTextLine::CursorPosition mode)
-{
-    const QTextLine line = layout.lineAt(0);
-    const int before = layout.previousCursorPosition(answer);
-    if (before == answer || x >= line.cursorToX(before) - 0.5)
-        return answer;
-    // The last position whose caret stands at or left of x.
-    int low = 0, high = before;
-    if (line.cursorToX(low) > x)
-        return low;
-    while (high - low > 1) {
-        const int middle = low + (high - low) / 2;
-        (line.cursorToX(middle) <= x ? low : high) = middle;
-    }
-    const int left = layout.isValidCursorPosition(low) ? low : layout.previousCursorPosition(low);
-    const int right = layout.nextCursorPosition(left);
-    if (mode == QTextLine::CursorOnCharacter)
-        return left;
-    return x - line.cursorToX(left) <= line.cursorToX(right) - x ? left : right;
 }
 
 } // namespace
@@ -469,25 +441,6 @@ int LineLayoutPrivate::caretPiece(int position) const
     return level % 2 != int(isRightToLeft()) && before != level ? index - 1 : index;
 }
 
-qreal LineLayoutPrivate::cursorToX(int position, int preeditOffset) const
-{
-    const int index = caretPiece(position);
-    const int local = toLayout(index, position - pieceStart(index)) + preeditOffset;
-    return pieceX(index) + shaped(index).lineAt(0).cursorToX(local);
-}
-
-int LineLayoutPrivate::xToCursor(qreal x, QTextLine::CursorPosition mode) const
-{
-    updateOffsets();
-    const int index = pieceAtX(x);
-    const QTextLayout &layout = shaped(index);
-    const qreal localX = x - pieceX(index);
-    int local = layout.lineAt(0).xToCursor(localX, mode);
-    if (!m_bidi && !isRightToLeft() && !m_pieces[index].directional)
-        local = nearestLeftToRight(layout, localX, local, mode);
-    return pieceStart(index) + fromLayout(index, local);
-}
-
 int LineLayoutPrivate::pieceAtX(qreal x) const
 {
     if (!m_bidi) {
@@ -497,24 +450,4 @@ int LineLayoutPrivate::pieceAtX(qreal x) const
     const auto after = std::upper_bound(
         m_visual.begin(), m_visual.end(), x, [this](qreal x, int index) { return x < m_visualX[index]; });
     return m_visual[std::clamp(int(after - m_visual.begin()) - 1, 0, int(m_visual.size()) - 1)];
-}
-
-// Moves by characters within a piece: each piece starts a character.
-int LineLayoutPrivate::nextCursorPosition(int position, QTextLayout::CursorMode mode) const
-{
-    if (mode == QTextLayout::SkipWords)
-        return WordMoves(m_text).next(position);
-    const int index = pieceAt(position), start = pieceStart(index);
-    return start + fromLayout(index, shaped(index).nextCursorPosition(toLayout(index, position - start), mode));
-}
-
-int LineLayoutPrivate::previousCursorPosition(int position, QTextLayout::CursorMode mode) const
-{
-    if (mode == QTextLayout::SkipWords)
-        return WordMoves(m_text).previous(position);
-    int index = pieceAt(position);
-    if (index > 0 && pieceStart(index) == position)
-        --index;
-    const int start = pieceStart(index);
-    return start + fromLayout(index, shaped(index).previousCursorPosition(toLayout(index, position - start), mode));
 }

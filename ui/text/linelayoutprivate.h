@@ -13,8 +13,12 @@
 
 class QString;
 
-// What LineLayout keeps behind its private pointer: the line's pieces and
-// all that lays them out, measures, hit-tests and draws them.
+// The engine LineLayout keeps behind its private pointer: the line's pieces
+// kept current as the text, font, direction and preedit text change (cut
+// again where the text changed, measured, their tabs placed, ordered along
+// the line), each shaped when asked, and positions mapped between the text
+// and a piece's layout. LineLayout hit-tests and moves on it, LinePainter
+// draws it.
 class LineLayoutPrivate {
 public:
     explicit LineLayoutPrivate(const QString &text);
@@ -40,19 +44,19 @@ public:
     // The line's ascent as Qt's line edit rounds it, and its height.
     int ascent() const;
     int height() const;
-    // Where the caret before the position is drawn; an offset into the
-    // preedit text there moves it along that.
-    qreal cursorToX(int position, int preeditOffset) const;
-    int xToCursor(qreal x, QTextLine::CursorPosition mode) const;
-    int nextCursorPosition(int position, QTextLayout::CursorMode mode) const;
-    int previousCursorPosition(int position, QTextLayout::CursorMode mode) const;
 
-    // What the painter and the facade read of the pieces.
+    // What the facade and the painter read of the pieces.
     const QFont &font() const { return m_font; }
     // Whether the line is ordered by the bidi algorithm as a whole.
     bool isBidi() const { return m_bidi; }
     int pieceCount() const { return int(m_pieces.size()); }
     const Piece &piece(int index) const { return m_pieces[index]; }
+    const QString &text() const { return m_text; }
+    bool isRightToLeft() const { return m_direction == Qt::RightToLeft; }
+    // The piece that holds the position, and the one under x along the
+    // line.
+    int pieceAt(int position) const;
+    int pieceAtX(qreal x) const;
     // Where the piece starts in the text, and its left edge along the line:
     // pieces of a line of one direction follow each other from the left,
     // those of other lines in their visual order.
@@ -75,6 +79,7 @@ public:
     // A position in a piece as a position in its layout, which counts the
     // preedit text laid out in it.
     int toLayout(int index, int position) const;
+    int fromLayout(int index, int position) const;
     // Finds where each piece starts, after a change, when first asked.
     void updateOffsets() const
     {
@@ -86,13 +91,9 @@ private:
     void computeOffsets() const;
     void measure(int index, int start);
     void placeTabs();
-    int pieceAt(int position) const;
     std::unique_ptr<QTextLayout> layoutOf(int index, int start) const;
     bool holdsPreedit(int index, int start) const;
-    int fromLayout(int index, int position) const;
-    bool isRightToLeft() const { return m_direction == Qt::RightToLeft; }
     void orderVisually() const;
-    int pieceAtX(qreal x) const;
     int lead(int index) const { return m_pieces[index].ordered ? 1 : 0; }
     bool splitWithinRun(int &first, int &last, int &regionEnd, std::vector<Piece> &region) const;
 
