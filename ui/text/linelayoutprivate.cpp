@@ -140,18 +140,18 @@ void LineLayoutPrivate::changed(int position, int removed, int inserted)
     // at a piece's start, so that typing at a cut lengthens the piece before;
     // but a cut where Qt still cuts its run of 4 Ki characters stays.
     int first = pieceAt(position);
-    if (first > 0 && m_starts[first] == position && !m_pieces[first].atChunk)
+    if (first > 0 && m_starts[first] == position && !m_pieces[first].startsAtLengthCut)
         --first;
     int last = pieceAt(std::max(position, position + removed - 1));
     int regionEnd = m_starts[last] + m_pieces[last].length - removed + inserted;
     while (regionEnd - m_starts[first] < PieceCutter::shortestPiece && last + 1 < int(m_pieces.size()))
         regionEnd += m_pieces[++last].length;
-    while (regionEnd - m_starts[first] < PieceCutter::shortestPiece && first > 0 && !m_pieces[first].atChunk)
+    while (regionEnd - m_starts[first] < PieceCutter::shortestPiece && first > 0 && !m_pieces[first].startsAtLengthCut)
         --first;
-    const bool firstAtChunk = m_pieces[first].atChunk;
+    const bool firstAtLengthCut = m_pieces[first].startsAtLengthCut;
     // Qt's cuts after the change move with its length; the pieces' do not.
     for (size_t index = first + 1; index < m_pieces.size(); ++index)
-        m_pieces[index].atChunk = false;
+        m_pieces[index].startsAtLengthCut = false;
     // An edit may join the characters either side of the next cut, as a
     // second regional indicator makes a flag of the one after it.
     while (last + 1 < int(m_pieces.size()) && !Graphemes(m_text, regionEnd, regionEnd).isBoundary(regionEnd))
@@ -160,7 +160,7 @@ void LineLayoutPrivate::changed(int position, int removed, int inserted)
     // where the change neither adds nor takes a direction control, and the
     // cuts around it stay between letters of the line's direction.
     std::vector<Piece> region;
-    if (m_bidi && m_pieces[first].ordered) {
+    if (m_bidi && m_pieces[first].holdsOneRun) {
         if (!splitWithinRun(first, last, regionEnd, region)) {
             reset();
             return;
@@ -170,7 +170,7 @@ void LineLayoutPrivate::changed(int position, int removed, int inserted)
             --first;
         while (last + 1 < int(m_pieces.size()) && !m_cutter.isStrongAround(regionEnd))
             regionEnd += m_pieces[++last].length;
-        const auto unordered = [](const Piece &piece) { return piece.ordered || piece.controls > 0; };
+        const auto unordered = [](const Piece &piece) { return piece.holdsOneRun || piece.controls > 0; };
         if (std::any_of(m_pieces.begin() + first, m_pieces.begin() + last + 1, unordered) ||
             BidiRuns::countControls(QStringView(m_text).mid(m_starts[first], regionEnd - m_starts[first])) > 0) {
             reset();
@@ -181,7 +181,7 @@ void LineLayoutPrivate::changed(int position, int removed, int inserted)
         m_cutter.split(m_starts[first], regionEnd, region);
     }
     m_pieces.erase(m_pieces.begin() + first, m_pieces.begin() + last + 1);
-    region.front().atChunk = firstAtChunk;
+    region.front().startsAtLengthCut = firstAtLengthCut;
     m_pieces.insert(m_pieces.begin() + first, region.begin(), region.end());
     m_shaped.keepOutside(first, last, int(region.size()) - (last - first + 1));
     int start = m_starts[first];
@@ -207,7 +207,7 @@ bool LineLayoutPrivate::splitWithinRun(int &first, int &last, int &regionEnd, st
     const int level = m_pieces[first].level, size = int(m_text.size());
     const bool rightToLeft = level % 2 == 1;
     const auto within = [&](int index) {
-        return m_pieces[index].ordered && m_pieces[index].level == level && m_pieces[index].controls == 0;
+        return m_pieces[index].holdsOneRun && m_pieces[index].level == level && m_pieces[index].controls == 0;
     };
     const auto bounded = [&](int position) {
         return position > 0 && position < size && PieceCutter::isStrong(m_text.at(position - 1), rightToLeft) &&
@@ -245,7 +245,7 @@ void LineLayoutPrivate::measure(int index, int start)
     const QTextLine line = layout->lineAt(0);
     Piece &piece = m_pieces[index];
     const QStringView text = QStringView(m_text).mid(start, piece.length);
-    piece.tabbed = text.contains(u'\t');
+    piece.holdsTab = text.contains(u'\t');
     piece.directional = !m_bidi && BidiRuns::countDirectional(text) > 0;
     piece.controls = m_bidi ? int(BidiRuns::countControls(text)) : 0;
     piece.advance = line.horizontalAdvance();
@@ -264,8 +264,8 @@ void LineLayoutPrivate::placeTabs()
     int start = 0;
     for (int index = 0; index < int(m_pieces.size()); ++index) {
         Piece &piece = m_pieces[index];
-        if (piece.tabbed && piece.origin != offset) {
-            piece.origin = offset;
+        if (piece.holdsTab && piece.tabOrigin != offset) {
+            piece.tabOrigin = offset;
             measure(index, start);
         }
         offset += piece.advance;
@@ -337,7 +337,7 @@ std::unique_ptr<QTextLayout> LineLayoutPrivate::layoutOf(int index, int start) c
 {
     QString shown = DisplayText::of(QStringView(m_text).mid(start, m_pieces[index].length));
     const bool rightToLeft = m_pieces[index].level % 2 == 1;
-    if (m_pieces[index].ordered)
+    if (m_pieces[index].holdsOneRun)
         shown = orderedAs(rightToLeft, shown);
     auto layout = std::make_unique<QTextLayout>(shown, m_font);
     QTextOption option = layout->textOption();
@@ -351,11 +351,11 @@ std::unique_ptr<QTextLayout> LineLayoutPrivate::layoutOf(int index, int start) c
         option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     option.setFlags(QTextOption::IncludeTrailingSpaces);
     const Piece &piece = m_pieces[index];
-    if (piece.tabbed && piece.origin > 0) {
+    if (piece.holdsTab && piece.tabOrigin > 0) {
         // Its tabs move it along by less than a stop from where it was last
         // laid out.
         const qreal reach = piece.advance + 2 * m_tabDistance;
-        option.setTabs(tabStopsFrom(piece.origin, m_tabDistance, reach, option.textDirection() == Qt::RightToLeft));
+        option.setTabs(tabStopsFrom(piece.tabOrigin, m_tabDistance, reach, option.textDirection() == Qt::RightToLeft));
     }
     layout->setTextOption(option);
     layout->setCacheEnabled(true);

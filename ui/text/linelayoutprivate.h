@@ -94,7 +94,7 @@ private:
     std::unique_ptr<QTextLayout> layoutOf(int index, int start) const;
     bool holdsPreedit(int index, int start) const;
     void orderVisually() const;
-    int lead(int index) const { return m_pieces[index].ordered ? 1 : 0; }
+    int lead(int index) const { return m_pieces[index].holdsOneRun ? 1 : 0; }
     bool splitWithinRun(int &first, int &last, int &regionEnd, std::vector<Piece> &region) const;
 
     const QString &m_text;

@@ -106,26 +106,26 @@ void PieceCutter::splitAsQtShapes(int from, int to, int level, std::vector<Piece
     std::vector<ShapingRuns::Start> runEnds = ShapingRuns::of(m_text, from, to);
     runEnds.push_back({to, false});
     int start = from, cut = from;
-    bool startsAtChunk = false, cutAtChunk = false;
+    bool startsAtLengthCut = false, cutAtLengthCut = false;
     for (const ShapingRuns::Start &runEnd : runEnds) {
         const int end = runEnd.position;
         while (end - start > qtShapingLength) {
             if (cut <= start) {
                 cut = boundaryBefore(start + qtShapingLength, start);
-                cutAtChunk = false;
+                cutAtLengthCut = false;
             }
             pieces.push_back({cut - start, level});
-            pieces.back().atChunk = startsAtChunk;
+            pieces.back().startsAtLengthCut = startsAtLengthCut;
             start = cut;
-            startsAtChunk = cutAtChunk;
+            startsAtLengthCut = cutAtLengthCut;
         }
         if (!runEnd.byLength || Graphemes(m_text, end, end).isBoundary(end)) {
             cut = end;
-            cutAtChunk = runEnd.byLength;
+            cutAtLengthCut = runEnd.byLength;
         }
     }
     pieces.push_back({to - start, level});
-    pieces.back().atChunk = startsAtChunk;
+    pieces.back().startsAtLengthCut = startsAtLengthCut;
 }
 
 // A line of both directions is cut where the characters on both sides are
@@ -259,7 +259,7 @@ void PieceCutter::splitResolvedRun(int from, int to, int level, std::vector<Piec
     const size_t first = pieces.size();
     splitAsQtShapes(from, to, level, pieces);
     for (size_t index = first; index < pieces.size(); ++index)
-        pieces[index].ordered = true;
+        pieces[index].holdsOneRun = true;
 }
 
 void PieceCutter::splitWithinRun(int from, int to, int level, std::vector<Piece> &pieces) const
