@@ -1,3 +1,6 @@
+// BidiRuns on ICU's bidi algorithm, with the explicit levels a line of one
+// direction needs where ICU gives every character the paragraph's.
+
 #include "bidiruns.h"
 
 #include <unicode/ubidi.h>

@@ -1,3 +1,5 @@
+// DisplayText: the text as Qt's line edit shows it.
+
 #include "displaytext.h"
 
 #include <QLibraryInfo>

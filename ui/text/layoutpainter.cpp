@@ -1,3 +1,6 @@
+// The drawing of a laid-out paragraph in its clip, with the selections as
+// Qt's layout draws them, for lines far wider than the clip.
+
 #include "layoutpainter.h"
 
 #include "bidiruns.h"

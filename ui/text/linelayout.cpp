@@ -1,3 +1,6 @@
+// LineLayout, the facade: hit-tests and cursor moves on the pieces its
+// private engine keeps, drawing through LinePainter.
+
 #include "linelayout.h"
 
 #include "linelayoutprivate.h"

@@ -27,6 +27,13 @@ class QString;
 //
 // Positions are positions in the text; the input method's preedit text, where
 // there is one, is laid out inside the piece that holds its position.
+//
+// This class is a facade, as QTextLayout is over its engine: it hit-tests
+// and moves the caret, and keeps the rest behind a private pointer, in
+// LineLayoutPrivate (the pieces kept current), PieceCutter (where to cut
+// and the pieces' bidi order), ShapedPieces (the shaped pieces kept),
+// DisplayText (what characters show otherwise than stored), LinePainter
+// (drawing) and WordMoves (moves by words).
 class LineLayout {
 public:
     // The text is read where it lives; changed() is told of every change.

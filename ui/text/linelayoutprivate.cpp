@@ -1,3 +1,7 @@
+// LineLayoutPrivate: the pieces kept current through every change, their
+// measures and tabs, their order along the line, and the making of a
+// piece's Qt layout with its preedit text.
+
 #include "linelayoutprivate.h"
 
 #include "bidiruns.h"

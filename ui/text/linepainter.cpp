@@ -1,3 +1,6 @@
+// LinePainter: the pieces in view drawn with their parts of the
+// selections, and the caret.
+
 #include "linepainter.h"
 
 #include "bidiruns.h"

@@ -1,3 +1,6 @@
+// PieceCutter: the choice of cuts, and the bidi order of the pieces of a
+// line of both directions.
+
 #include "piececutter.h"
 
 #include "bidiruns.h"

@@ -1,3 +1,5 @@
+// ShapedPieces: the cache's size and its changes.
+
 #include "shapedpieces.h"
 
 namespace {

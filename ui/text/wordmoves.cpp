@@ -1,3 +1,5 @@
+// WordMoves: moves by words, as Qt's layout makes them.
+
 #include "wordmoves.h"
 
 #include "displaytext.h"
