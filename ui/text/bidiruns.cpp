@@ -1,3 +1,6 @@
+// BidiRuns on ICU's bidi algorithm, with the explicit levels a line of one
+// direction needs where ICU gives every character the paragraph's.
+
 #include "bidiruns.h"
 
 #include <unicode/ubidi.h>
@@ -11,10 +14,6 @@ namespace {
 struct BidiDeleter {
     void operator()(UBiDi *bidi) const { ubidi_close(bidi); }
 };
-
-// Every character below the Hebrew block reads left to right or takes its
-// direction from its neighbours.
-constexpr char16_t firstDirectional = 0x0590;
 
 bool isDirectional(char32_t c)
 {
@@ -52,7 +51,9 @@ std::vector<UBiDiLevel> explicitLevels(QStringView text, UBiDiLevel paragraph)
     std::vector<Entry> stack{{paragraph, false}};
     int overflowIsolates = 0, overflowEmbeddings = 0, validIsolates = 0;
     std::vector<UBiDiLevel> levels(size_t(text.size()), paragraph);
-    const auto opened = [&](bool rightToLeft, bool isolate) {
+    enum class Opens { Embedding, Isolate };
+    const auto opened = [&](Qt::LayoutDirection direction, Opens kind) {
+        const bool rightToLeft = direction == Qt::RightToLeft, isolate = kind == Opens::Isolate;
         const UBiDiLevel level = stack.back().level;
         const UBiDiLevel next = rightToLeft ? UBiDiLevel((level + 1) | 1) : UBiDiLevel((level + 2) & ~1);
         if (next <= deepest && overflowIsolates == 0 && overflowEmbeddings == 0) {
@@ -70,20 +71,20 @@ std::vector<UBiDiLevel> explicitLevels(QStringView text, UBiDiLevel paragraph)
         switch (c) {
         case 0x202a: // LRE
         case 0x202d: // LRO
-            opened(false, false);
+            opened(Qt::LeftToRight, Opens::Embedding);
             break;
         case 0x202b: // RLE
         case 0x202e: // RLO
-            opened(true, false);
+            opened(Qt::RightToLeft, Opens::Embedding);
             break;
         case 0x2066: // LRI
-            opened(false, true);
+            opened(Qt::LeftToRight, Opens::Isolate);
             break;
         case 0x2067: // RLI
-            opened(true, true);
+            opened(Qt::RightToLeft, Opens::Isolate);
             break;
         case 0x2068: // FSI: the line reads in one direction, the paragraph's
-            opened(paragraph % 2 == 1, true);
+            opened(paragraph % 2 == 1 ? Qt::RightToLeft : Qt::LeftToRight, Opens::Isolate);
             break;
         case 0x2069: // PDI
             if (overflowIsolates > 0) {
@@ -178,7 +179,7 @@ qsizetype BidiRuns::countDirectional(QStringView text)
     qsizetype count = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
-        if (c < firstDirectional)
+        if (!mayBeDirectional(c))
             continue;
         if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
             count += isDirectional(QChar::surrogateToUcs4(c, text[i + 1].unicode()));

@@ -23,6 +23,10 @@ public:
     // read otherwise: right-to-left letters, Arabic digits and the explicit
     // direction controls.
     static qsizetype countDirectional(QStringView text);
+    // Whether the UTF-16 unit may be part of such a character: none below
+    // the Hebrew block is, each of them reads left to right or takes its
+    // direction from its neighbours.
+    static constexpr bool mayBeDirectional(char16_t unit) { return unit >= 0x0590; }
     // How many explicit embeddings, overrides, isolates and their ends the
     // text holds.
     static qsizetype countControls(QStringView text);

@@ -1,3 +1,6 @@
+// EmojiPresentation: Qt's emoji segmenter's classes and its reading of
+// emoji sequences, over ICU's character properties.
+
 #include "emojipresentation.h"
 
 #include <QLibraryInfo>

@@ -1,3 +1,5 @@
+// Graphemes: grapheme boundaries found in a window of a long text.
+
 #include "graphemes.h"
 
 #include <QString>

@@ -1,5 +1,9 @@
+// The drawing of a laid-out paragraph in its clip, with the selections as
+// Qt's layout draws them, for lines far wider than the clip.
+
 #include "layoutpainter.h"
 
+#include "bidiruns.h"
 #include "shapingruns.h"
 
 #include <QGlyphRun>
@@ -40,12 +44,11 @@ struct CharacterRange {
     int from, to; // to is one past
 };
 
-// Whether the line may order some of its characters right to left: every
-// character below the Hebrew block reads left to right or neutrally.
+// Whether the line may order some of its characters right to left.
 bool mayReorder(const QTextLayout &layout, const QTextLine &line)
 {
     const QStringView text = QStringView(layout.text()).mid(line.textStart(), line.textLength());
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x0590; });
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return BidiRuns::mayBeDirectional(c.unicode()); });
 }
 
 // A line of one direction shows one stretch of its characters in the clip;

@@ -1,5 +1,7 @@
 #pragma once
 
+// Drawing a laid-out paragraph only where it meets the clip.
+
 #include <QList>
 #include <QTextLayout>
 

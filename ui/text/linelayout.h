@@ -1,13 +1,11 @@
 #pragma once
 
-#include <QFont>
-#include <QHash>
 #include <QList>
 #include <QTextLayout>
 
 #include <memory>
-#include <vector>
 
+class LineLayoutPrivate;
 class QPainter;
 class QPointF;
 class QRectF;
@@ -20,12 +18,22 @@ class QString;
 // whole line is shown however wide it is (a single layout holds no line
 // wider than 2^23 pixels), an edit reshapes only the piece it touches, and
 // only the few pieces in view and by the caret hold their shaped text. The
-// pieces are cut only between characters, where no glyph changes, and a line
-// of both directions is ordered as a whole by the bidi algorithm; moves by
-// words run over the whole line.
+// pieces are cut only between characters (at grapheme boundaries): where Qt's
+// one layout starts a run it shapes, or else where the characters either
+// side look the same laid out apart as together; where no such place is
+// near, at a bare grapheme boundary, where a ligature or kerning across the
+// cut is lost. A line of both directions is ordered as a whole by the bidi
+// algorithm; moves by words run over the whole line.
 //
 // Positions are positions in the text; the input method's preedit text, where
 // there is one, is laid out inside the piece that holds its position.
+//
+// This class is a facade, as QTextLayout is over its engine: it hit-tests
+// and moves the caret, and keeps the rest behind a private pointer, in
+// LineLayoutPrivate (the pieces kept current), PieceCutter (where to cut
+// and the pieces' bidi order), ShapedPieces (the shaped pieces kept),
+// DisplayText (what characters show otherwise than stored), LinePainter
+// (drawing) and WordMoves (moves by words).
 class LineLayout {
 public:
     // The text is read where it lives; changed() is told of every change.
@@ -71,95 +79,5 @@ public:
     void drawCursor(QPainter &painter, const QPointF &position, int cursor, int preeditCursor, int width) const;
 
 private:
-    struct Piece {
-        int length = 0;
-        // Its bidi embedding level, in a line of both directions: the line's,
-        // or that of the one run it holds, ordered beforehand.
-        int level = 0;
-        bool ordered = false;
-        // Its advance, where the next piece starts, and its width, which
-        // counts the ink its last glyph reaches beyond its advance.
-        qreal advance = 0, width = 0;
-        qreal ascent = 0, descent = 0, height = 0;
-        // Whether it holds a tab, and where along the line it was laid out
-        // for its tabs.
-        bool tabbed = false;
-        qreal origin = 0;
-        // Whether it holds characters that call for the bidi algorithm.
-        bool directional = false;
-        // How many direction controls it holds, in a line of both directions.
-        int controls = 0;
-        // Whether it starts where Qt cuts a run it shapes after 4 Ki
-        // characters.
-        bool atChunk = false;
-    };
-    struct Shaped {
-        int piece = -1;
-        std::unique_ptr<QTextLayout> layout;
-    };
-
-    void splitAsQtShapes(int from, int to, int level, std::vector<Piece> &pieces) const;
-    int boundaryBefore(int position, int start) const;
-    void split(int from, int to, std::vector<Piece> &pieces) const;
-    int cutBetween(int from, int to) const;
-    bool isSeparable(QChar before, QChar after) const;
-    void measure(int index, int start);
-    void placeTabs();
-    std::vector<int> piecesInView(const QPointF &position, const QRectF &clip) const;
-    void drawPieces(QPainter &painter, const QPointF &position, const QRectF &clip, const std::vector<int> &pieces,
-        const QList<QTextLayout::FormatRange> &selections, const QRectF *lineBounds = nullptr) const;
-    QRectF lineBounds(const QPointF &position) const;
-    void forgetShaped();
-    void keepShapedOutside(int first, int last, int shift);
-    int pieceAt(int position) const;
-    int pieceStart(int index) const;
-    qreal pieceX(int index) const;
-    qreal maxAscent() const;
-    qreal maxDescent() const;
-    QTextLayout &shaped(int index) const;
-    void keepShaped(int index, std::unique_ptr<QTextLayout> layout) const;
-    std::unique_ptr<QTextLayout> layoutOf(int index, int start) const;
-    bool holdsPreedit(int index, int start) const;
-    int nextWordPosition(int position) const;
-    int previousWordPosition(int position) const;
-    bool isSpaceAt(int position) const;
-    bool isSeparatorAt(int position) const;
-    int toLayout(int index, int position) const;
-    int fromLayout(int index, int position) const;
-    bool isRightToLeft() const { return m_direction == Qt::RightToLeft; }
-    void updateOffsets() const;
-    void orderVisually() const;
-    int pieceAtX(qreal x) const;
-    int caretPiece(int position) const;
-    int lead(int index) const { return m_pieces[index].ordered ? 1 : 0; }
-    void splitOrdered(int from, int to, std::vector<Piece> &pieces) const;
-    bool isStrongAround(int position) const;
-    bool cutsACharacterWithin(int start, int end, const std::vector<quint8> &levels, int levelsFrom) const;
-    bool splitWithinRun(int &first, int &last, int &regionEnd, std::vector<Piece> &region) const;
-
-    const QString &m_text;
-    QFont m_font;
-    qreal m_tabDistance = 80;
-    Qt::LayoutDirection m_direction = Qt::LeftToRight;
-    Qt::LayoutDirection m_chosenDirection = Qt::LayoutDirectionAuto;
-    std::vector<Piece> m_pieces;
-    // Where each piece starts in the text and along the line, from its
-    // logical start; recomputed after a change when first asked for.
-    mutable std::vector<int> m_starts;
-    mutable std::vector<qreal> m_offsets;
-    mutable bool m_offsetsValid = false;
-    // Whether the line is ordered by the bidi algorithm, and then its
-    // pieces from the left and where each starts along it.
-    bool m_bidi = false;
-    mutable std::vector<int> m_visual;
-    mutable std::vector<qreal> m_visualX;
-    // The pieces last shaped, the most recently used first.
-    mutable std::vector<Shaped> m_shaped;
-
-    // Pairs of characters found to lay out the same apart as together.
-    mutable QHash<quint32, bool> m_separable;
-
-    int m_preeditPosition = -1;
-    QString m_preedit;
-    QList<QTextLayout::FormatRange> m_preeditFormats;
+    std::unique_ptr<LineLayoutPrivate> m_d;
 };

@@ -1,3 +1,5 @@
+// ShapingRuns: where Qt's itemizer starts a run, read as it reads the text.
+
 #include "shapingruns.h"
 
 #include "emojipresentation.h"
