@@ -23,25 +23,15 @@ class LineLayoutPrivate {
 public:
     explicit LineLayoutPrivate(const QString &text);
 
+    // What LineLayout hands on, as its header says.
     void setFont(const QFont &font);
     void setDirection(Qt::LayoutDirection direction);
-    // The direction a direction key chose, Qt::LayoutDirectionAuto while
-    // none did: a text in one piece is laid out in it.
     void setChosenDirection(Qt::LayoutDirection direction);
     void setPreedit(int position, const QString &text, const QList<QTextLayout::FormatRange> &formats);
-
-    // Lets go of the shaped pieces but the one or two last drawn: for a line
-    // that will not be edited for a while.
     void keepOnlyLastDrawn();
-
-    // The text has changed from the position on: removed characters were
-    // replaced by inserted ones.
     void changed(int position, int removed, int inserted);
-    // The whole text has changed.
     void reset();
-
     qreal naturalWidth() const;
-    // The line's ascent as Qt's line edit rounds it, and its height.
     int ascent() const;
     int height() const;
 
