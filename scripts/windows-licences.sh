@@ -38,6 +38,9 @@ cp "$here/LICENSE" "$folder/Velmora-MIT.txt"
 cp "$qt_src/LICENSES/LGPL-3.0-only.txt" "$folder/Qt-LGPL-3.0.txt"
 cp "$qt_src/LICENSES/GPL-3.0-only.txt" "$folder/Qt-GPL-3.0.txt"
 cp "$qt_src/debian/copyright" "$folder/Qt-copyright.txt"
+# Qt6Gui.dll holds on Windows alone the D3D12 Memory Allocator, of which
+# Debian's copyright file (written for Linux) says nothing.
+cp "$qt_src/src/3rdparty/D3D12MemoryAllocator/LICENSE.txt" "$folder/Qt-D3D12MemoryAllocator-LICENSE.txt"
 cp "$icu_src/LICENSE" "$folder/ICU-LICENSE.txt"
 cp "$gcc_copyright" "$folder/GCC-copyright.txt"
 cp /usr/share/common-licenses/GPL-3 "$folder/GCC-GPL-3.0.txt"

@@ -22,6 +22,7 @@ Qt-LGPL-3.0.txt|                       Version 3, 29 June 2007
 Qt-GPL-3.0.txt|                    GNU GENERAL PUBLIC LICENSE
 Qt-GPL-3.0.txt|                       Version 3, 29 June 2007
 Qt-copyright.txt|Upstream-Name: qtbase-everywhere-src
+Qt-D3D12MemoryAllocator-LICENSE.txt|Copyright (c) 2019-2022 Advanced Micro Devices, Inc. All rights reserved.
 ICU-LICENSE.txt|UNICODE LICENSE V3
 GCC-RUNTIME-LIBRARY-EXCEPTION-3.1.txt|GCC RUNTIME LIBRARY EXCEPTION
 GCC-RUNTIME-LIBRARY-EXCEPTION-3.1.txt|Version 3.1, 31 March 2009
