@@ -122,9 +122,10 @@ TARGETS ?= test
 test-release:
 	@sh scripts/test-release.sh $(RELEASE) $(TARGETS)
 
-# Velmora for Windows x64, in build/windows/: the portable zip and the
-# installer, built in a Debian 13 root with Qt 6.8 cross-built once and kept
-# in /var/cache/velmora-windows (as root).
+# Velmora for Windows x64, in build/windows/: the portable zip, the
+# installer and the source archive of the Qt and ICU they carry, built in a
+# Debian 13 root with Qt 6.8 cross-built once and kept in
+# /var/cache/velmora-windows (as root).
 windows:
 	@sh scripts/windows.sh build
 

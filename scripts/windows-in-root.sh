@@ -108,11 +108,19 @@ if [ "$step" = test ]; then
 else
   nice cmake --build "$tree" --parallel 4 --target velmora
 fi
-sh "$src/scripts/windows-package.sh" "$tree/ui/velmora.exe" "$qt" "$out" "$version" $runtime
+# The licence folder and the source archive from the Debian sources that
+# Qt and ICU were built from; the three files' checksums.
+qt_src=$(unpacked qt6-base "$(version_of qt6-base-dev)")
+icu_src=$(unpacked icu "$(version_of libicu-dev)")
+name=velmora-$version-windows-x64
+sh "$src/scripts/windows-licences.sh" "$out/licences" "$qt_src" "$icu_src" "$version"
+sh "$src/scripts/windows-package.sh" "$tree/ui/velmora.exe" "$qt" "$out/licences" "$out" "$version" $runtime
+sh "$src/scripts/windows-source.sh" "$out/$name-source.tar" "$qt_src" "$icu_src" "$version"
+(cd "$out" && sha256sum "$name.zip" "$name-setup.exe" "$name-source.tar")
 
 [ "$step" = test ] || exit 0
 # The Linux build of the generator's snippet printer, for what the Windows
 # program must copy.
-g++ -std=c++20 -O1 -I"$src/generator" -I"$src/tests" "$src"/generator/*.cpp "$src/tests/browser/emit_snippet.cpp" \
+g++ -std=c++20 -O1 -I"$src/generator" -I"$src/tests/support" "$src"/generator/*.cpp "$src/tests/browser/emit_snippet.cpp" \
   -licuuc -o "$out/emit_snippet"
 sh "$src/tests/windows/run.sh" "$tree" "$out" "$version"

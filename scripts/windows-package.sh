@@ -1,12 +1,13 @@
 #!/bin/sh
 # Makes the portable zip and the installer from a built velmora.exe: the
 # folder holds the program, the Qt DLLs and plugins it loads and the MinGW
-# runtime's DLLs, stripped, every time in it SOURCE_DATE_EPOCH, so that the
-# same source gives the same bytes; both checksums are printed.
-# Usage: windows-package.sh VELMORA.EXE QT-PREFIX OUT-DIR VERSION RUNTIME-DIR...
+# runtime's DLLs, stripped, and the licence folder (windows-licences.sh),
+# every time in it SOURCE_DATE_EPOCH, so that the same source gives the
+# same bytes.
+# Usage: windows-package.sh VELMORA.EXE QT-PREFIX LICENCES-DIR OUT-DIR VERSION RUNTIME-DIR...
 set -eu
-exe=$1 qt=$2 out=$3 version=$4
-shift 4
+exe=$1 qt=$2 licences=$3 out=$4 version=$5
+shift 5
 here=$(cd "$(dirname "$0")/.." && pwd)
 name=velmora-$version-windows-x64
 stage=$out/$name
@@ -24,6 +25,7 @@ for dll in libgcc_s_seh-1.dll libstdc++-6.dll libwinpthread-1.dll; do
   done
   [ -f "$stage/$dll" ] || { echo "windows-package: $dll not found in $*" >&2; exit 1; }
 done
+cp -r "$licences" "$stage/licences"
 x86_64-w64-mingw32-strip --strip-all "$stage/velmora.exe"
 find "$stage" -name '*.dll' -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
 find "$stage" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
@@ -52,4 +54,3 @@ size_kb=$(du -sk --apparent-size "$stage" | cut -f1)
 makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DSTAGE="$stage" -DSIZE_KB="$size_kb" \
   -DICON="$(dirname "$exe")/windows/velmora.ico" -DOUTFILE="$out/$name-setup.exe" \
   "$here/packaging/windows/installer.nsi"
-cd "$out" && sha256sum "$name.zip" "$name-setup.exe"

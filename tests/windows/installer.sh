@@ -1,11 +1,13 @@
 #!/bin/sh
 # The installer under Wine: /S installs for the current user, with the
-# program, its Start menu entry and its entry among the installed apps; the
-# installed velmora.exe starts and "Quit" ends it with exit code 0; the
+# program, its licence folder (as licences.sh checks it, and the same as
+# the zip's), its Start menu entry and its entry among the installed apps;
+# the installed velmora.exe starts and "Quit" ends it with exit code 0; the
 # uninstaller's /S leaves none of its files and no registry key of ours.
-# Usage: installer.sh SETUP.EXE SCRATCH-DIR   (on an X server, in a Wine prefix)
+# Usage: installer.sh SETUP.EXE SCRATCH-DIR ZIP-LICENCE-FOLDER
+#        (on an X server, in a Wine prefix)
 set -u
-setup=$1 scratch=$2
+setup=$1 scratch=$2 zip_licences=$3
 . "$(dirname "$0")/desktop.sh"
 fail() { echo "FAIL: $*"; exit 1; }
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velmora'
@@ -17,6 +19,9 @@ programs=$(wine cmd /c echo %LOCALAPPDATA% 2>/dev/null | tr -d '\r')\\Programs\\
 installed=$(unix_path "$programs")
 [ -f "$installed/velmora.exe" ] || fail "no velmora.exe in $installed"
 [ -f "$installed/platforms/qwindows.dll" ] || fail "no platform plugin installed"
+sh "$(dirname "$0")/licences.sh" "$installed/licences" "$(basename "$setup" -setup.exe)" ||
+  fail "the installed licence folder"
+diff -r "$zip_licences" "$installed/licences" || fail "the installed licence folder differs from the zip's"
 wine reg query "$key" /v DisplayName 2>/dev/null | grep -q Velmora || fail "no entry among the installed apps"
 for value in Publisher DisplayVersion DisplayIcon EstimatedSize UninstallString; do
   wine reg query "$key" /v $value >/dev/null 2>&1 || fail "the entry lacks $value"

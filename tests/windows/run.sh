@@ -2,7 +2,8 @@
 # `make test-windows` inside the Windows root: on an X server of its own
 # (tests/on_xvfb.sh) and in a Wine prefix made fresh for the run, the
 # cross-built test suites (ctest, through wine.sh), the real program from
-# the zip driven through X (program.sh), the installer (installer.sh) and
+# the zip driven through X (program.sh), its licence folder (licences.sh),
+# the source archive (source.sh), the installer (installer.sh) and
 # screenshots of both windows at 96 and 192 dots per inch. Prints a closing
 # line "N passed, N failed" and fails when any failed.
 # Usage: run.sh BUILD-TREE OUT-DIR VERSION   (DLL_DIRS as wine.sh needs)
@@ -53,12 +54,16 @@ fi
 # The program as a user gets it: the zip unpacked, nothing else on its path.
 python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' "$out/$name.zip" "$run/portable"
 exe=$run/portable/$name/velmora.exe
+sh "$here/licences.sh" "$run/portable/$name/licences" "$name"
+result "the licence folder in the zip" $?
+sh "$here/source.sh" "$out/$name-source.tar" "$here/../.."
+result "the source archive: Debian's qtbase and ICU sources and their recipes" $?
 sh "$here/program.sh" "$exe" "$out/emit_snippet" "$run"
 result "the program from the zip, driven through X" $?
 sh "$here/screenshots.sh" "$exe" "$out/screenshots"
 result "screenshots at 96, 144 and 192 dpi in $out/screenshots" $?
-sh "$here/installer.sh" "$out/$name-setup.exe" "$run"
-result "the installer: install, start, quit, uninstall" $?
+sh "$here/installer.sh" "$out/$name-setup.exe" "$run" "$run/portable/$name/licences"
+result "the installer: install, its licence folder, start, quit, uninstall" $?
 
 wineserver -k 2>/dev/null
 echo "windows: $passed passed, $failed failed"
