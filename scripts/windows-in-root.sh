@@ -113,6 +113,6 @@ sh "$src/scripts/windows-package.sh" "$tree/ui/velmora.exe" "$qt" "$out" "$versi
 [ "$step" = test ] || exit 0
 # The Linux build of the generator's snippet printer, for what the Windows
 # program must copy.
-g++ -std=c++20 -O1 -I"$src/generator" -I"$src/tests" "$src"/generator/*.cpp "$src/tests/browser/emit_snippet.cpp" \
+g++ -std=c++20 -O1 -I"$src/generator" -I"$src/tests/support" "$src"/generator/*.cpp "$src/tests/browser/emit_snippet.cpp" \
   -licuuc -o "$out/emit_snippet"
 sh "$src/tests/windows/run.sh" "$tree" "$out" "$version"
