@@ -115,6 +115,7 @@ private slots:
     void everyControlReachesItsSetting_data();
     void everyControlReachesItsSetting();
     void controlsHaveSpokenNames();
+    void controlsHaveTheValuesScreenReadersRead();
     void editsAnswerWithTheirText();
     void anyExceptionIsReported();
     void periodRule_data();
@@ -482,6 +483,35 @@ void WindowsTest::controlsHaveSpokenNames()
     // The visible captions stay as they are.
     QCOMPARE(control<QCheckBox>(Form1, "CheckBox1")->text(), QStringLiteral("<< Toolbar"));
     QCOMPARE(control<QLabel>(Form1, "Label1")->text(), QStringLiteral("File to Open >>"));
+}
+
+// What a screen reader reads of each control besides its name, as Qt's UI
+// Automation providers read it on Windows: the Value pattern an accessible's
+// Value text and read-only state (and SetValue its Value text), the Toggle
+// pattern a checkable one's checked state.
+void WindowsTest::controlsHaveTheValuesScreenReadersRead()
+{
+    for (const char *name : {"Edit1", "Edit4", "Edit3", "Edit2"}) {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(edit(name));
+        const QString value = edit(name)->text();
+        QCOMPARE(accessible->text(QAccessible::Value), value);
+        QVERIFY(!accessible->state().readOnly);
+        accessible->setText(QAccessible::Value, QStringLiteral("123"));
+        QCOMPARE(edit(name)->text(), QStringLiteral("123"));
+        accessible->setText(QAccessible::Value, value);
+    }
+    auto *box = control<QCheckBox>(Form1, "CheckBox3");
+    QAccessibleInterface *toggle = QAccessible::queryAccessibleInterface(box);
+    QVERIFY(toggle->state().checkable);
+    QVERIFY(!toggle->state().checked);
+    box->click();
+    QVERIFY(toggle->state().checked);
+
+    ::control<QPushButton>(Form1, "Button1")->click();
+    QAccessibleInterface *code = QAccessible::queryAccessibleInterface(memo());
+    QCOMPARE(code->text(QAccessible::Value), memo()->toPlainText());
+    QVERIFY(code->text(QAccessible::Value).startsWith(QStringLiteral("<!-- --Step 1--")));
+    QCOMPARE(bool(code->state().readOnly), memo()->isReadOnly());
 }
 
 // Each edit answers an assistive tool with its text, piece by piece: the

@@ -1,6 +1,7 @@
 #include "tapplication.h"
 
 #include "accessiblefactory.h"
+#include "formsstyle.h"
 
 #include <QMessageBox>
 
@@ -9,6 +10,7 @@ TApplication::TApplication(int &argc, char **argv)
 {
     // Only the main form's close ends the program, never a hidden last window.
     setQuitOnLastWindowClosed(false);
+    FormsStyle::install(this);
     AccessibleFactory::install();
 }
 
