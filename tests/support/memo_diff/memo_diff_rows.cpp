@@ -1,0 +1,15 @@
+#include "memo_diff_rows.h"
+
+#include <QTest>
+
+// Runs found and shortened, as the fuzzer prints them, and runs written by
+// hand of each kind of step: each must end as in Qt's text area.
+void addFoundMemoRows()
+{
+    QTest::newRow("a snippet, Select All, Copy")
+        << QStringLiteral(R"step(generate "http://www.example.com/page.html"; selectAll; copy)step");
+    QTest::newRow("a long address, End, Ctrl+End")
+        << QStringLiteral(R"step(generate "http://www.example.com/" "a"*20000 ".html"; key End; key Ctrl+End)step");
+    QTest::newRow("base64 that wraps, Ctrl+Home, wheel") << QStringLiteral(
+        R"step(generate "data:image/png;base64," "QUJDRA+/eHl6"*2000; key Ctrl+Home; wheel 0 -240; click 100 50 Shift)step");
+}
