@@ -14,10 +14,13 @@
 
 namespace {
 
-// Qt keeps line breaks as paragraph separators inside a document.
+// Qt keeps line breaks as paragraph separators inside a document, and a
+// break typed with Shift+Return as a line separator; its own plain text
+// gives both as line breaks (QTextDocument::toPlainText).
 QString withLineBreaks(QString text)
 {
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
     return text;
 }
 

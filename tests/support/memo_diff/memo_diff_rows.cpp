@@ -12,4 +12,9 @@ void addFoundMemoRows()
         << QStringLiteral(R"step(generate "http://www.example.com/" "a"*20000 ".html"; key End; key Ctrl+End)step");
     QTest::newRow("base64 that wraps, Ctrl+Home, wheel") << QStringLiteral(
         R"step(generate "data:image/png;base64," "QUJDRA+/eHl6"*2000; key Ctrl+Home; wheel 0 -240; click 100 50 Shift)step");
+
+    // Found by the fuzzer.
+    QTest::newRow("a break typed with Shift+Return is a line break") << QStringLiteral(R"step(key Shift+Return)step");
+    QTest::newRow("a break typed with Shift+Return is copied as a line break")
+        << QStringLiteral(R"step(type "a"; key Shift+Return; type "b"; selectAll; copy)step");
 }
