@@ -60,8 +60,10 @@ QString TMemo::wholePlainText() const { return withLineBreaks(document()->toRawT
 void TMemo::selectWholeText()
 {
     selectAll();
+    // An empty text selects nothing, and leaves the primary selection to
+    // whoever holds it (QWidgetTextControlPrivate::setClipboardSelection).
     QClipboard *clipboard = QGuiApplication::clipboard();
-    if (clipboard->supportsSelection())
+    if (clipboard->supportsSelection() && textCursor().hasSelection())
         clipboard->setText(selectedPlainText(), QClipboard::Selection);
 }
 

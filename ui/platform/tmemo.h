@@ -15,7 +15,8 @@ public:
     QString wholePlainText() const;
 
     // Selects the whole text and, where the window system has a primary
-    // selection (X11), offers it there too, as a selection made by hand is.
+    // selection (X11) and there is text, offers it there too, as a
+    // selection made by hand is.
     void selectWholeText();
 
     // Appends the lines one by one, each as a new last line, and leaves the

@@ -17,4 +17,6 @@ void addFoundMemoRows()
     QTest::newRow("a break typed with Shift+Return is a line break") << QStringLiteral(R"step(key Shift+Return)step");
     QTest::newRow("a break typed with Shift+Return is copied as a line break")
         << QStringLiteral(R"step(type "a"; key Shift+Return; type "b"; selectAll; copy)step");
+    QTest::newRow("Select All of no text leaves the primary selection")
+        << QStringLiteral(R"step(generate ""; click 175 144 Shift; key Ctrl+Z; selectAll)step");
 }
