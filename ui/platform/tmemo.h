@@ -2,6 +2,8 @@
 
 #include <QPlainTextEdit>
 
+class QTextBlock;
+
 // A multi-line plain-text area whose copies, by Ctrl+C, drag or the X11
 // selection, carry plain text only.
 class TMemo : public QPlainTextEdit {
@@ -34,4 +36,15 @@ private:
     // only where it is in view; everything else is painted by Qt.
     bool hasLongLineIn(const QRect &area) const;
     void paintWithLongLines(const QRect &area);
+    // Whether the paragraph reads left to right in one direction and holds
+    // no character of two code units, as the drawing of a long line in view
+    // only takes for granted; it keeps its answer for the paragraph's
+    // latest revision.
+    bool readsOneWay(const QTextBlock &block) const;
+
+    struct OneWayAnswer {
+        int blockNumber = -1, revision = -1;
+        bool oneWay = false;
+    };
+    mutable OneWayAnswer m_oneWay;
 };

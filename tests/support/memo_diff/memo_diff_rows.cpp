@@ -19,4 +19,10 @@ void addFoundMemoRows()
         << QStringLiteral(R"step(type "a"; key Shift+Return; type "b"; selectAll; copy)step");
     QTest::newRow("Select All of no text leaves the primary selection")
         << QStringLiteral(R"step(generate ""; click 175 144 Shift; key Ctrl+Z; selectAll)step");
+    QTest::newRow("a long line after an emoji sequence at a line's end")
+        << QStringLiteral(R"step(generate "\U0001f469\u200d\U0001f467" "a"*435 "htm")step");
+    QTest::newRow("a long line with a right-to-left letter, selected")
+        << QStringLiteral(R"step(generate " \u05d4" "%2F"*123 "tml"; selectAll)step");
+    QTest::newRow("a long line in a paragraph read right to left")
+        << QStringLiteral(R"step(lines "\u05d3\u05d3 " "a"*3000)step");
 }
