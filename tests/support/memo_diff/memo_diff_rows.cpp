@@ -26,3 +26,16 @@ void addFoundMemoRows()
     QTest::newRow("a long line in a paragraph read right to left")
         << QStringLiteral(R"step(lines "\u05d3\u05d3 " "a"*3000)step");
 }
+
+// Runs that end at a known difference, each with the difference's id.
+void addKnownMemoRows()
+{
+    QTest::newRow("a no-break space, Select All")
+        << QStringLiteral(R"step(lines "a\u00a0b"; selectAll)step") << QStringLiteral("no-break-spaces-copied");
+    QTest::newRow("a no-break space, Copy") << QStringLiteral(R"step(generate "a\u00a0b"; selectAll; copy)step")
+                                            << QStringLiteral("no-break-spaces-copied");
+    QTest::newRow("a selection's end before a wrapping blank, in a paragraph with a long line")
+        << QStringLiteral(
+               R"step(generate "aB0+"*21 " y " "aB0+"*96 "htm"; click 149 9 Shift; key Shift+End; key Left; click 233 61 Shift; key A; click 105 134 Shift)step")
+        << QStringLiteral("selection-edge-a-pixel-on");
+}

@@ -4,3 +4,4 @@
 // Qt's, each a run of steps as the fuzzer prints it, kept apart from the
 // test class so that its raw strings never meet the meta-object compiler.
 void addFoundMemoRows();
+void addKnownMemoRows();

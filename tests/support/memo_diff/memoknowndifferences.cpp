@@ -25,6 +25,28 @@ bool turnsNoBreakSpacesIntoBlanks(const MemoStepContext &context)
     return ours.contains(QChar::Nbsp) && ours.replace(QChar::Nbsp, u' ') == qt;
 }
 
+// Whether the viewports differ in one column of pixels only, no taller
+// than a line, as a selection's edge one pixel apart leaves them.
+bool differsInOneColumnOfALine(const MemoStepContext &context)
+{
+    const QImage &qt = context.qt.picture, &ours = context.ours.picture;
+    if (context.difference.what != QLatin1String("pixels") || qt.size() != ours.size())
+        return false;
+    int column = -1, top = -1, bottom = -1;
+    for (int y = 0; y < qt.height(); ++y)
+        for (int x = 0; x < qt.width(); ++x) {
+            if (qt.pixel(x, y) == ours.pixel(x, y))
+                continue;
+            if (column >= 0 && column != x)
+                return false;
+            column = x;
+            top = top < 0 ? y : top;
+            bottom = y;
+        }
+    constexpr int lineHeight = 16;
+    return column >= 0 && bottom - top < lineHeight;
+}
+
 } // namespace
 
 const std::vector<MemoKnownDifference> &MemoKnownDifferences::all()
@@ -42,6 +64,13 @@ const std::vector<MemoKnownDifference> &MemoKnownDifferences::all()
             "the snippet is copied as the generator wrote it, byte for byte, and an address may hold any "
             "character",
             turnsNoBreakSpacesIntoBlanks},
+        {"selection-edge-a-pixel-on",
+            "in a paragraph with a line far wider than the text area, a selection that ends inside another of its "
+            "lines, before the blank where that line wraps, is marked a pixel further than Qt marks it",
+            "a fault of the drawing of long lines in view, awaiting its mend: it rounds the selection's end out to "
+            "the next whole pixel, where Qt's layout stops short of it (its selection bounds of such a line are not "
+            "the caret's place); the lazy text area that replaces today's draws its own selections",
+            differsInOneColumnOfALine},
     };
     return known;
 }

@@ -19,6 +19,7 @@
 #include <QSet>
 #include <QTest>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -98,6 +99,8 @@ class MemoDiffTest : public QObject {
 private slots:
     void foundRowsEndAsInQtsTextArea_data();
     void foundRowsEndAsInQtsTextArea();
+    void knownRowsEndAtTheirKnownDifference_data();
+    void knownRowsEndAtTheirKnownDifference();
     void seededShortLinesEndAsInQtsTextArea();
     void seededLongLinesEndAsInQtsTextArea();
 };
@@ -124,6 +127,30 @@ void MemoDiffTest::foundRowsEndAsInQtsTextArea()
         QFAIL(qPrintable(failure(*read, outcome)));
     if (outcome.known)
         qInfo("%s (%s): %s", outcome.known->id, outcome.known->description, outcome.known->reason);
+}
+
+void MemoDiffTest::knownRowsEndAtTheirKnownDifference_data()
+{
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("known");
+    addKnownMemoRows();
+}
+
+void MemoDiffTest::knownRowsEndAtTheirKnownDifference()
+{
+    QFETCH(QString, steps);
+    QFETCH(QString, known);
+    const std::vector<MemoKnownDifference> &all = MemoKnownDifferences::all();
+    QVERIFY2(std::any_of(all.begin(), all.end(),
+                 [&](const MemoKnownDifference &difference) { return known == QLatin1String(difference.id); }),
+        qPrintable(known + QStringLiteral(" names no known difference")));
+    const std::optional<MemoSteps> read = MemoStepScript::read(steps);
+    QVERIFY(read);
+    const MemoReplayOutcome outcome = replayedMemo(*read);
+    if (outcome.differsUnexplained())
+        QFAIL(qPrintable(failure(*read, outcome)));
+    QVERIFY2(outcome.known, "the run ends as in Qt's text area");
+    QCOMPARE(QString::fromLatin1(outcome.known->id), known);
 }
 
 void MemoDiffTest::seededShortLinesEndAsInQtsTextArea()
