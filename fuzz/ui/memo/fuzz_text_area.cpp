@@ -1,6 +1,7 @@
 // Replays the fuzzer's bytes as steps into Qt's text area and the output
 // window's text area side by side and compares them after each step; a
-// difference that is not a known one is shortened to its shortest run,
+// difference that is not a known one is shortened (in fewer replays than
+// the suite's, the sanitizers being slow) to its shortest run,
 // printed as a row of the table test, and aborts. MEMO_DIFF_KEEP_GOING=1
 // prints each difference and goes on, for a bounded run that lists what it
 // finds (the fixed-seed test in the suite is the gate); a crash or a
@@ -42,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const MemoSteps steps = MemoStepDecoder(data, size, MemoStepDecoder::Lines::Either).steps(30);
     const MemoReplayOutcome outcome = replayedMemo(steps);
     if (outcome.differsUnexplained()) {
-        const MemoSteps shortest = minimisedMemoRun(steps);
+        const MemoSteps shortest = minimisedMemoRun(steps, 150);
         const MemoReplayOutcome again = replayedMemo(shortest);
         const MemoDifference &difference = again.difference ? *again.difference : *outcome.difference;
         std::fprintf(stderr, "The text area differs from Qt's in %s: Qt %s, ours %s\n%s\n", qPrintable(difference.what),
