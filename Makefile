@@ -86,11 +86,14 @@ $(FUZZ_BUILD)/build.ninja:
 # X server of its own, where keys are bound as on a Linux desktop; it lists
 # each difference it finds that is not a known one, shortened to a row for
 # tests/support/field_diff/field_diff_rows.cpp, and goes on: the suite's fixed-seed run is the
-# gate, and a crash or a sanitizer's report ends the run and fails.
+# gate, and a crash or a sanitizer's report ends the run and fails. The text
+# area's target does the same for the output window's text area against
+# Qt's, with rows for tests/support/memo_diff/memo_diff_rows.cpp.
 fuzz: deps $(FUZZ_BUILD)/build.ninja
 	@cmake --build $(FUZZ_BUILD)
-	@for target in size_field generate line_edit; do \
+	@for target in size_field generate line_edit text_area; do \
 	  run=""; [ $$target = line_edit ] && run="env FIELD_DIFF_KEEP_GOING=1 $(XVFB)"; \
+	  [ $$target = text_area ] && run="env MEMO_DIFF_KEEP_GOING=1 $(XVFB)"; \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$target && \
 	  echo "fuzz_$$target: $(FUZZ_SECONDS) s" && \
 	  $$run ./$(FUZZ_BUILD)/fuzz/fuzz_$$target -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
@@ -100,6 +103,9 @@ fuzz: deps $(FUZZ_BUILD)/build.ninja
 	  [ $$target != line_edit ] || { \
 	    echo "fuzz_line_edit: $$(grep -c '^The field differs' $(FUZZ_BUILD)/fuzz_$$target.log) differences not yet known:"; \
 	    grep -A1 '^The field differs' $(FUZZ_BUILD)/fuzz_$$target.log | grep 'QTest::newRow' | sort -u; }; \
+	  [ $$target != text_area ] || { \
+	    echo "fuzz_text_area: $$(grep -c '^The text area differs' $(FUZZ_BUILD)/fuzz_$$target.log) differences not yet known:"; \
+	    grep -A1 '^The text area differs' $(FUZZ_BUILD)/fuzz_$$target.log | grep 'QTest::newRow' | sort -u; }; \
 	done
 
 XVFB := sh tests/on_xvfb.sh

@@ -1,5 +1,6 @@
 #include "tmemo.h"
 
+#include "bidiruns.h"
 #include "layoutpainter.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -12,12 +13,17 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
+#include <algorithm>
+
 namespace {
 
-// Qt keeps line breaks as paragraph separators inside a document.
+// Qt keeps line breaks as paragraph separators inside a document, and a
+// break typed with Shift+Return as a line separator; its own plain text
+// gives both as line breaks (QTextDocument::toPlainText).
 QString withLineBreaks(QString text)
 {
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
     return text;
 }
 
@@ -57,8 +63,10 @@ QString TMemo::wholePlainText() const { return withLineBreaks(document()->toRawT
 void TMemo::selectWholeText()
 {
     selectAll();
+    // An empty text selects nothing, and leaves the primary selection to
+    // whoever holds it (QWidgetTextControlPrivate::setClipboardSelection).
     QClipboard *clipboard = QGuiApplication::clipboard();
-    if (clipboard->supportsSelection())
+    if (clipboard->supportsSelection() && textCursor().hasSelection())
         clipboard->setText(selectedPlainText(), QClipboard::Selection);
 }
 
@@ -100,7 +108,7 @@ bool TMemo::hasLongLineIn(const QRect &area) const
     for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
         const QRectF bounds = blockBoundingRect(block).translated(offset);
         if (block.isVisible() && bounds.bottom() >= area.top() && bounds.top() <= area.bottom() &&
-            hasLongLineInClip(*block.layout(), offset, area))
+            hasLongLineInClip(*block.layout(), offset, area) && readsOneWay(block))
             return true;
         offset.ry() += bounds.height();
         if (offset.y() > viewport()->height())
@@ -142,7 +150,10 @@ void TMemo::paintWithLongLines(const QRect &area)
                 inverted.setBackground(palette().text());
                 selections.append({caret, 1, inverted});
             }
-            drawLayoutInClip(painter, *layout, offset, selections, clip);
+            if (readsOneWay(block))
+                drawLayoutInClip(painter, *layout, offset, selections, clip);
+            else
+                layout->draw(&painter, offset, selections, clip);
             const bool composing = !isReadOnly() && context.cursorPosition < -1 && !layout->preeditAreaText().isEmpty();
             if ((caretHere && !caretAsBlock) || composing) {
                 const int at = composing ? layout->preeditAreaPosition() - (context.cursorPosition + 2) : caret;
@@ -156,4 +167,19 @@ void TMemo::paintWithLongLines(const QRect &area)
     if (backgroundVisible() && !block.isValid() && offset.y() <= clip.bottom() &&
         (centerOnScroll() || verticalScrollBar()->maximum() == verticalScrollBar()->minimum()))
         painter.fillRect(QRect(QPoint(clip.left(), int(offset.y())), clip.bottomRight()), palette().window());
+}
+
+// A document's paragraph lays out text its layout does not hold, which the
+// drawing in view cannot look at: a paragraph with a character that may
+// read right to left, a direction control or a character of two code units
+// (whose glyphs QTextLine::xToCursor, past a line's end, leaves out) is
+// drawn whole by Qt.
+bool TMemo::readsOneWay(const QTextBlock &block) const
+{
+    if (m_oneWay.blockNumber != block.blockNumber() || m_oneWay.revision != block.revision()) {
+        const QString text = block.text();
+        m_oneWay = {block.blockNumber(), block.revision(),
+            std::none_of(text.begin(), text.end(), [](QChar c) { return BidiRuns::mayBeDirectional(c.unicode()); })};
+    }
+    return m_oneWay.oneWay;
 }

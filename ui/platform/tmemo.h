@@ -2,6 +2,8 @@
 
 #include <QPlainTextEdit>
 
+class QTextBlock;
+
 // A multi-line plain-text area whose copies, by Ctrl+C, drag or the X11
 // selection, carry plain text only.
 class TMemo : public QPlainTextEdit {
@@ -15,7 +17,8 @@ public:
     QString wholePlainText() const;
 
     // Selects the whole text and, where the window system has a primary
-    // selection (X11), offers it there too, as a selection made by hand is.
+    // selection (X11) and there is text, offers it there too, as a
+    // selection made by hand is.
     void selectWholeText();
 
     // Appends the lines one by one, each as a new last line, and leaves the
@@ -33,4 +36,15 @@ private:
     // only where it is in view; everything else is painted by Qt.
     bool hasLongLineIn(const QRect &area) const;
     void paintWithLongLines(const QRect &area);
+    // Whether the paragraph reads left to right in one direction and holds
+    // no character of two code units, as the drawing of a long line in view
+    // only takes for granted; it keeps its answer for the paragraph's
+    // latest revision.
+    bool readsOneWay(const QTextBlock &block) const;
+
+    struct OneWayAnswer {
+        int blockNumber = -1, revision = -1;
+        bool oneWay = false;
+    };
+    mutable OneWayAnswer m_oneWay;
 };
