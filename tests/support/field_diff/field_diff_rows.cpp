@@ -142,6 +142,13 @@ void addIntendedRows()
         << QStringLiteral(R"step(commit "\U0001d400" 3 0)step") << keptToTheText;
     QTest::newRow("a commit replacing past the end of what a selection leaves")
         << QStringLiteral(R"step(setText ".." "  "; click 1 Shift; commit "_" 1 3)step") << keptToTheText;
+    QTest::newRow("a selection kept from a replacement past the end, met by typing")
+        << QStringLiteral(R"step(commit "" -3 1; type "d")step") << keptToTheText;
+    QTest::newRow("a selection kept from a preedit's replacement, met by a commit")
+        << QStringLiteral(R"step(preedit "" 0 2 1; commit "\u062d\u0628\u0627" 0 0)step") << keptToTheText;
+    QTest::newRow("a selection kept from a replacement past the end, met by redo")
+        << QStringLiteral(R"step(setText "\u2069"; commit "" 2 2; commit "." 0 1; key Ctrl+Z; key Ctrl+Shift+Z)step")
+        << keptToTheText;
     QTest::newRow("hit-tests while composing")
         << QStringLiteral(R"step(preedit "a" 1 0 0)step") << QStringLiteral("hits-count-preedit");
     QTest::newRow("hit-tests after an empty preedit")

@@ -301,6 +301,28 @@ bool qtCountsThePreedit(const StepContext &context)
                     differsIn(context, {"cursor", "selection start", "selection length", "selected text"}))));
 }
 
+// Whether an input method's event, this step's or an earlier one, replaced
+// characters.
+bool anInputMethodReplaced(const StepContext &context)
+{
+    const auto replaces = [](const FieldStep &step) {
+        return (step.kind == Kind::Commit && step.b > 0) || (step.kind == Kind::Preedit && step.c > 0);
+    };
+    return replaces(context.step) || anyEarlier(context, replaces);
+}
+
+// A selection Qt's line edit kept from a replacement that reached past the
+// end of the text, shown by none while the text was short of it (a line
+// edit selects nothing in an empty text), until a later edit reached into
+// it: Qt's line edit then selects what the field does not.
+bool qtKeepsAReplacementsSelection(const StepContext &context)
+{
+    return anInputMethodReplaced(context) && context.qt.selectionLength != 0 && context.ours.selectionLength == 0 &&
+        differsIn(context,
+            {"selection start", "selection length", "selected text", "input method anchor", "input method selection",
+                "pixels"});
+}
+
 // An input method's replacement range reaching past the text's end: Qt's
 // line edit pads the text with spaces up to its start, or keeps a selection
 // past the end (and later steps meet that selection); the field keeps to
@@ -325,7 +347,7 @@ bool replacementOutsideTheText(const StepContext &context)
     // What Qt's line edit is left with: a selection past the end of its text.
     const FieldSnapshot &qt = context.qt;
     const bool selectsPastTheEnd = qt.selectionLength != 0 && qt.selectionStart + qt.selectionLength > qt.text.size();
-    return outside || selectsPastTheEnd;
+    return outside || selectsPastTheEnd || qtKeepsAReplacementsSelection(context);
 }
 
 // Once an input method has composed (an empty preedit, an input method's
@@ -435,8 +457,8 @@ const std::vector<KnownDifference> &KnownDifferences::intended()
             qtHitTestInsideASurrogatePair},
         {"replacement-outside-text", "an input method's replacement reaching outside the text",
             "Qt's line edit pads the text with spaces nobody typed up to a start past its end, and for a range past "
-            "its end removes nothing and keeps a selection beyond the text; the field keeps the replacement to the "
-            "text",
+            "its end removes nothing and keeps a selection beyond the text, which shows once a later edit reaches "
+            "into it; the field keeps the replacement to the text",
             replacementOutsideTheText},
         {"hits-count-preedit", "Qt's hit-tests count the characters an input method composes",
             "Qt's line edit answers places in its layout, which holds the text being composed, up to its length "
