@@ -107,6 +107,8 @@ void addFoundRows()
         << QStringLiteral(R"step(setText "\u4e2d"*646 "e"; drop "" 150; key Y; drag 123 149 0)step");
     QTest::newRow("an object replacement character selected after a long text shrank") << QStringLiteral(
         R"step(setText "ab "*909 "b1" "ab "*1363 "a" "\U0001f44d\U0001f3fd"; select 6697 -6694; type "\ufffc"; key Shift+Left)step");
+    QTest::newRow("a long line of one direction after Direction_R, drawn at its end")
+        << QStringLiteral(R"step(key Direction_R; setText "ab "*41 "a" "_b1")step");
     QTest::newRow("a double click after Ctrl+Delete took a selection, the caret's blink")
         << QStringLiteral(R"step(setText "a" "c" "_"; click 14 Shift; key Ctrl+Delete; doubleClick 122)step");
 }
