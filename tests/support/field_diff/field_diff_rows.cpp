@@ -158,6 +158,12 @@ void addIntendedRows()
     QTest::newRow("hit-tests after an empty preedit")
         << QStringLiteral(R"step(setText "\u202e" "a"; preedit "" 0 0 0; type "x")step")
         << QStringLiteral("empty-preedit-formats");
+    QTest::newRow("hit-tests over a flag Qt's grapheme finder splits")
+        << QStringLiteral(R"step(insert "\U0001f600"*3 "\U0001f1eb\U0001f1f7" "b")step")
+        << QStringLiteral("hit-in-character");
+    QTest::newRow("hit-tests after a joiner of no width")
+        << QStringLiteral(R"step(setText "\U0001f600"*3; drop "%2F" 13; commit "\u200d" 0 0)step")
+        << QStringLiteral("hit-in-character");
     QTest::newRow("a click on the last of emoji joined in a long text")
         << QStringLiteral(
                R"step(setText "a" "...bbbb" "%2F"*1363; doubleClick 17; type "c"; type "\U0001f469\U0001f469\u200d\U0001f467"; click 44)step")

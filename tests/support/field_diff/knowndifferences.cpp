@@ -100,6 +100,41 @@ bool qtShapesACharacterInTwo(const QString &text)
     return false;
 }
 
+// Whether a code point has no width of its own (a joiner, a direction mark,
+// a variation selector, an enclosing keycap) or is half of a surrogate pair
+// alone.
+bool hasNoWidthOfItsOwn(char32_t c)
+{
+    switch (QChar::category(c)) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_Enclosing:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether the run Qt's line edit shapes up to the end given holds a
+// character of several code points (a flag, a base and its marks, which
+// Qt 6.4's grapheme finder may see split) or one of no width of its own:
+// there QTextEngine::positionInLigature, counting glyphs as characters,
+// finds no cluster and answers the run's end.
+bool qtsRunHoldsAnOddCharacter(const QString &text, const std::vector<QtRunEnd> &ends, int end)
+{
+    int start = 0;
+    for (const QtRunEnd &runEnd : ends)
+        if (runEnd.position < end)
+            start = std::max(start, runEnd.position);
+    const QList<uint> codePoints = QStringView(text).mid(start, end - start).toUcs4();
+    // A lone surrogate reads as the replacement character; a regional
+    // indicator is half of a flag.
+    return std::any_of(codePoints.begin(), codePoints.end(), [](uint c) {
+        return hasNoWidthOfItsOwn(c) || c == QChar::ReplacementCharacter || (c >= 0x1f1e6 && c <= 0x1f1ff);
+    });
+}
+
 // Whether Qt's answer to where x is, qt, is the end of a run it shapes past
 // a character the field answers before (ours), one of several code points.
 bool qtAnswersTheRunsEnd(const QString &text, int qt, int ours)
@@ -117,7 +152,7 @@ bool qtAnswersTheRunsEnd(const QString &text, int qt, int ours)
     const auto codePoints = [&](qsizetype from, qsizetype to) {
         return from < 0 || to < 0 ? 0 : QStringView(text).mid(from, to - from).toUcs4().size();
     };
-    return codePoints(ours, next) > 1 || codePoints(previous, ours) > 1;
+    return codePoints(ours, next) > 1 || codePoints(previous, ours) > 1 || qtsRunHoldsAnOddCharacter(text, ends, qt);
 }
 
 // ---- intended
@@ -450,7 +485,8 @@ const std::vector<KnownDifference> &KnownDifferences::intended()
             qtCutsACharacterWhereItShapes},
         {"hit-in-character", "a hit-test over a later glyph of a character lands at its edge",
             "Qt's line edit answers the end of the run it shapes there, maybe many characters on, as "
-            "QTextEngine::positionInLigature finds no cluster that starts a character",
+            "QTextEngine::positionInLigature finds no cluster that starts a character once a character of several "
+            "glyphs, or of no width of its own, came before in the run",
             qtHitsTheRunsEndInACharacter},
         {"hit-in-surrogate-pair", "Qt's hit-test lands inside a surrogate pair",
             "Qt's answer puts the caret between the halves of a character; the field answers only its edges",
