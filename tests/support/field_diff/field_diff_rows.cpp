@@ -164,6 +164,9 @@ void addIntendedRows()
     QTest::newRow("hit-tests after a joiner of no width")
         << QStringLiteral(R"step(setText "\U0001f600"*3; drop "%2F" 13; commit "\u200d" 0 0)step")
         << QStringLiteral("hit-in-character");
+    QTest::newRow("a hit-test between a heart and its variation selector in a long right-to-left text")
+        << QStringLiteral(R"step(setText "\u05d3" "\U0001d401" "\u05d3"*4095 "\u2764\ufe0f" "\u2764")step")
+        << QStringLiteral("hit-between-code-points");
     QTest::newRow("a click on the last of emoji joined in a long text")
         << QStringLiteral(
                R"step(setText "a" "...bbbb" "%2F"*1363; doubleClick 17; type "c"; type "\U0001f469\U0001f469\u200d\U0001f467"; click 44)step")

@@ -407,6 +407,42 @@ bool qtHitTestInsideASurrogatePair(const StepContext &context)
         });
 }
 
+// Whether Qt's answer lands between two code points of one character (a
+// base and the variation selector or mark after it) and the field's at an
+// edge of that character.
+bool qtLandsInsideTheFieldsCharacter(const QString &text, int qt, int ours)
+{
+    if (qt <= 0 || qt >= text.size() || ours < 0 || ours > text.size())
+        return false;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    graphemes.setPosition(qt);
+    if (graphemes.isAtBoundary())
+        return false;
+    const qsizetype previous = graphemes.toPreviousBoundary();
+    graphemes.setPosition(qt);
+    const qsizetype next = graphemes.toNextBoundary();
+    return ours == previous || ours == next;
+}
+
+// Qt's hit-test, and a click by it, can land inside a character of several
+// code points, between a base and a variation selector after it; the field
+// answers an edge of the character.
+bool qtHitTestInsideACharacter(const StepContext &context)
+{
+    const FieldSnapshot &qt = context.qt, &ours = context.ours;
+    if (qt.text != ours.text)
+        return false;
+    if (differsIn(context, {"hit-tests"}) && qt.hits.size() == ours.hits.size()) {
+        for (qsizetype i = 0; i < qt.hits.size(); ++i)
+            if (qt.hits[i] != ours.hits[i] && !qtLandsInsideTheFieldsCharacter(qt.text, qt.hits[i], ours.hits[i]))
+                return false;
+        return true;
+    }
+    const Kind kind = context.step.kind;
+    return (kind == Kind::Click || kind == Kind::MiddleClick || kind == Kind::Drag) && differsIn(context, {"cursor"}) &&
+        qtLandsInsideTheFieldsCharacter(qt.text, qt.cursor, ours.cursor);
+}
+
 // Whether a step after the text was last set whole may have edited it:
 // keys, typing, an insert, an input method's commit, a drop, a middle click.
 bool editedSinceSet(const StepContext &context)
@@ -491,6 +527,10 @@ const std::vector<KnownDifference> &KnownDifferences::intended()
         {"hit-in-surrogate-pair", "Qt's hit-test lands inside a surrogate pair",
             "Qt's answer puts the caret between the halves of a character; the field answers only its edges",
             qtHitTestInsideASurrogatePair},
+        {"hit-between-code-points", "Qt's hit-test lands between the code points of one character",
+            "Qt's answer puts the caret between a character's base and the variation selector or mark after it; "
+            "the field answers only its edges",
+            qtHitTestInsideACharacter},
         {"replacement-outside-text", "an input method's replacement reaching outside the text",
             "Qt's line edit pads the text with spaces nobody typed up to a start past its end, and for a range past "
             "its end removes nothing and keeps a selection beyond the text, which shows once a later edit reaches "
