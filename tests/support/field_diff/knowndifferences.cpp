@@ -248,13 +248,34 @@ bool deleteSelectionByWord(const FieldStep &step, QLineEdit &qt)
     return true;
 }
 
+// Where the text after a change ends what the change inserted: past the
+// part it shares with the text before at its start, up to the part at its
+// end.
+int endOfChange(const QString &before, const QString &after)
+{
+    qsizetype prefix = 0;
+    while (prefix < before.size() && prefix < after.size() && before[prefix] == after[prefix])
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < before.size() - prefix && suffix < after.size() - prefix &&
+        before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+        ++suffix;
+    return int(after.size() - suffix);
+}
+
 // Where more edits followed the redone one, Qt's line edit leaves its caret
 // a character further (past the end of the text when the edit ended it), so
-// that the next key typed puts a gap before itself.
+// that the next key typed puts a gap before itself; where the redone edit
+// replaced a selection, at the selection's start, the caret the step after
+// it began with.
 bool redoCaretAfterTheEdit(const StepContext &context)
 {
-    return isKey(context.step, QKeySequence::Redo) && differsIn(context, {"cursor"}) &&
-        context.qt.text == context.ours.text && context.qt.cursor == context.ours.cursor + 1;
+    if (!isKey(context.step, QKeySequence::Redo) || !differsIn(context, {"cursor"}) ||
+        context.qt.text != context.ours.text)
+        return false;
+    const bool afterTheEdit = context.qt.text != context.qtBefore.text &&
+        context.ours.cursor == endOfChange(context.qtBefore.text, context.qt.text);
+    return context.qt.cursor == context.ours.cursor + 1 || (afterTheEdit && context.qt.cursor < context.ours.cursor);
 }
 
 // ---- awaiting a mend
@@ -513,7 +534,7 @@ const std::vector<KnownDifference> &KnownDifferences::intended()
             deleteSelectionByWord},
         {"caret-after-redo", "redo leaves the caret after the redone edit",
             "Qt's line edit leaves it a character further where edits followed, past the end of the text when the "
-            "edit ended it",
+            "edit ended it, or before the redone text where the edit replaced a selection",
             redoCaretAfterTheEdit},
         {"character-at-shaping-cut", "Qt's line edit draws a character cut by its 4096-character shaping cut in two",
             "Qt shapes a long run in parts of 4096 characters wherever the cut falls, inside a surrogate pair, a flag "
