@@ -157,6 +157,9 @@ void addIntendedRows()
     QTest::newRow("a selection kept from a replacement past the end, met by redo")
         << QStringLiteral(R"step(setText "\u2069"; commit "" 2 2; commit "." 0 1; key Ctrl+Z; key Ctrl+Shift+Z)step")
         << keptToTheText;
+    QTest::newRow("the caret redo brings back with a selection kept from a replacement past the end")
+        << QStringLiteral(R"step(commit "%E2%82%AC" -3 3; commit "" 3 3; key Ctrl+Z; key Ctrl+Z; key Ctrl+Shift+Z)step")
+        << keptToTheText;
     QTest::newRow("hit-tests while composing")
         << QStringLiteral(R"step(preedit "a" 1 0 0)step") << QStringLiteral("hits-count-preedit");
     QTest::newRow("hit-tests after an empty preedit")

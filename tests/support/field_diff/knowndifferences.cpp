@@ -370,13 +370,15 @@ bool anInputMethodReplaced(const StepContext &context)
 // A selection Qt's line edit kept from a replacement that reached past the
 // end of the text, shown by none while the text was short of it (a line
 // edit selects nothing in an empty text), until a later edit reached into
-// it: Qt's line edit then selects what the field does not.
+// it: Qt's line edit then selects what the field does not, and undo and
+// redo bring that selection and its caret back.
 bool qtKeepsAReplacementsSelection(const StepContext &context)
 {
     return anInputMethodReplaced(context) && context.qt.selectionLength != 0 && context.ours.selectionLength == 0 &&
-        differsIn(context,
-            {"selection start", "selection length", "selected text", "input method anchor", "input method selection",
-                "pixels"});
+        (differsIn(context,
+             {"selection start", "selection length", "selected text", "input method anchor", "input method selection",
+                 "pixels"}) ||
+            (isAnyKey(context.step, {QKeySequence::Undo, QKeySequence::Redo}) && differsIn(context, {"cursor"})));
 }
 
 // An input method's replacement range reaching past the text's end: Qt's
