@@ -128,6 +128,9 @@ void addIntendedRows()
         << QStringLiteral(
                R"step(setText "b1" "\ufffd"; click 23 Shift; type "y"; middleClick 11; key Ctrl+Z; key Ctrl+Z; key Ctrl+Shift+Z)step")
         << QStringLiteral("caret-after-redo");
+    QTest::newRow("redo of typing over a selected direction control")
+        << QStringLiteral(R"step(insert "\u202d"; key Ctrl+Shift+Left; key Z; key Ctrl+Z; key Ctrl+Shift+Z)step")
+        << QStringLiteral("selection-before-text");
     QTest::newRow("a skin-tone modifier across Qt's shaping cut")
         << QStringLiteral(R"step(setText "ab "*1364 "a" "\U0001f44d\U0001f3fd")step")
         << QStringLiteral("character-at-shaping-cut");

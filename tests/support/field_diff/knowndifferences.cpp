@@ -278,6 +278,15 @@ bool redoCaretAfterTheEdit(const StepContext &context)
     return context.qt.cursor == context.ours.cursor + 1 || (afterTheEdit && context.qt.cursor < context.ours.cursor);
 }
 
+// After a redo Qt's line edit may hold a selection that starts before the
+// text: it answers a start of -1 with a length, as though nothing and
+// something were selected at once.
+bool qtSelectsFromBeforeTheText(const StepContext &context)
+{
+    return differsIn(context, {"selection length", "selected text"}) && context.qt.selectionStart < 0 &&
+        context.qt.selectionLength != 0;
+}
+
 // ---- awaiting a mend
 
 // ---- found by the fuzzer, not in the issue
@@ -538,6 +547,10 @@ const std::vector<KnownDifference> &KnownDifferences::intended()
             "Qt's line edit leaves it a character further where edits followed, past the end of the text when the "
             "edit ended it, or before the redone text where the edit replaced a selection",
             redoCaretAfterTheEdit},
+        {"selection-before-text", "Qt's line edit answers a selection with no start after a redo",
+            "Qt's redo can leave its selection starting before the text, so that it answers a start of -1 and a "
+            "length; the field's selection keeps to the text",
+            qtSelectsFromBeforeTheText},
         {"character-at-shaping-cut", "Qt's line edit draws a character cut by its 4096-character shaping cut in two",
             "Qt shapes a long run in parts of 4096 characters wherever the cut falls, inside a surrogate pair, a flag "
             "or a base and its marks; the field keeps every character whole",
