@@ -354,15 +354,18 @@ bool qtKeepsAnEmptyPreeditsFormats(const StepContext &context)
 
 // While an input method composes, Qt's hit-tests count the characters being
 // composed (answering positions past the end of the text), and keys and
-// clicks land by them.
+// clicks land by them, and a drop or a middle click puts its text by them.
 bool qtCountsThePreedit(const StepContext &context)
 {
     const bool pastTheEnd = std::any_of(
         context.qt.hits.begin(), context.qt.hits.end(), [&](int hit) { return hit > context.qt.text.size(); });
+    const Kind kind = context.step.kind;
+    const bool putsText = (kind == Kind::Drop || kind == Kind::MiddleClick) && differsIn(context, {"text"}) &&
+        context.qt.text.size() == context.ours.text.size();
     return (differsIn(context, {"hit-tests"}) && pastTheEnd) ||
         (composing(context) &&
-            (differsIn(context, {"hit-tests", "input method cursor rectangle", "pixels"}) ||
-                ((context.step.kind == Kind::Key || isMouse(context.step)) &&
+            (differsIn(context, {"hit-tests", "input method cursor rectangle", "pixels"}) || putsText ||
+                ((kind == Kind::Key || isMouse(context.step)) &&
                     differsIn(context, {"cursor", "selection start", "selection length", "selected text"}))));
 }
 
