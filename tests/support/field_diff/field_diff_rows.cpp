@@ -109,6 +109,8 @@ void addFoundRows()
         R"step(setText "ab "*909 "b1" "ab "*1363 "a" "\U0001f44d\U0001f3fd"; select 6697 -6694; type "\ufffc"; key Shift+Left)step");
     QTest::newRow("a long line of one direction after Direction_R, drawn at its end")
         << QStringLiteral(R"step(key Direction_R; setText "ab "*41 "a" "_b1")step");
+    QTest::newRow("tabs before a run of the other direction after Direction_R, drawn where they show")
+        << QStringLiteral(R"step(setText "%2F"*25 "\t\t"; key Direction_R)step");
     QTest::newRow("a drop while an input method composes") << QStringLiteral(
         R"step(setText "\u200f" "htp://example.com/"*2 "\ufffc"; preedit "e" 2 -2 2; drop "\u05d4" 35)step");
     QTest::newRow("a double click after Ctrl+Delete took a selection, the caret's blink")
