@@ -113,6 +113,10 @@ void addFoundRows()
         << QStringLiteral(R"step(setText "%2F"*25 "\t\t"; key Direction_R)step");
     QTest::newRow("a drop while an input method composes") << QStringLiteral(
         R"step(setText "\u200f" "htp://example.com/"*2 "\ufffc"; preedit "e" 2 -2 2; drop "\u05d4" 35)step");
+    QTest::newRow("a word selected up to a cut, the next piece's ink kept off the selection")
+        << QStringLiteral(R"step(setText "a"*4095 "\ufffcd"; doubleClick 116)step");
+    QTest::newRow("an input method's selection up to a cut, the next piece's ink kept off it")
+        << QStringLiteral(R"step(setText "ab "*1364 "a" "\u2764\ufe0f" "\u4e2d\u6587"; imSelect 4093 2)step");
     QTest::newRow("a double click after Ctrl+Delete took a selection, the caret's blink")
         << QStringLiteral(R"step(setText "a" "c" "_"; click 14 Shift; key Ctrl+Delete; doubleClick 122)step");
 }
