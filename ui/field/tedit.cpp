@@ -471,6 +471,14 @@ void TEdit::keyPressEvent(QKeyEvent *event)
     restartBlinking();
 }
 
+// As `QLineEdit::keyReleaseEvent` in qtbase 6.4: the release of any key,
+// taken or not, shows the caret at once and blinks on from there.
+void TEdit::keyReleaseEvent(QKeyEvent *event)
+{
+    restartBlinking();
+    QWidget::keyReleaseEvent(event);
+}
+
 // ---- mouse
 
 // As `QLineEdit::mousePressEvent` in qtbase 6.4: a third click soon after a

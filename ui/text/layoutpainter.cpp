@@ -44,9 +44,13 @@ struct CharacterRange {
     int from, to; // to is one past
 };
 
-// Whether the line may order some of its characters right to left.
+// Whether the line may order some of its characters right to left: in a
+// right-to-left paragraph any may be, as its blanks and tabs read right to
+// left around a run of the other direction.
 bool mayReorder(const QTextLayout &layout, const QTextLine &line)
 {
+    if (layout.textOption().textDirection() == Qt::RightToLeft)
+        return true;
     const QStringView text = QStringView(layout.text()).mid(line.textStart(), line.textLength());
     return std::any_of(text.begin(), text.end(), [](QChar c) { return BidiRuns::mayBeDirectional(c.unicode()); });
 }

@@ -9,6 +9,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 #include <QTextLine>
 
 #include <algorithm>
@@ -81,32 +82,70 @@ std::vector<int> LinePainter::piecesInView(const QPointF &position, const QRectF
     return inView;
 }
 
+// The piece's parts of the selections, in its layout's positions.
+QList<QTextLayout::FormatRange> LinePainter::localSelections(
+    int index, const QList<QTextLayout::FormatRange> &selections) const
+{
+    const int start = m_line.pieceStart(index), length = m_line.piece(index).length;
+    QList<QTextLayout::FormatRange> local;
+    for (const QTextLayout::FormatRange &selection : selections) {
+        const int from = std::max(selection.start, start),
+                  to = std::min(selection.start + selection.length, start + length);
+        if (from >= to)
+            continue;
+        QTextLayout::FormatRange piece = selection;
+        piece.start = m_line.toLayout(index, from - start);
+        piece.length = m_line.toLayout(index, to - start) - piece.start;
+        local.append(piece);
+    }
+    return local;
+}
+
+// Where a piece's parts of the selections lie along the line, on whole
+// pixels, as Qt's one layout marks the region a selection keeps the text
+// outside it from (the excluded region of `QTextLayout::draw`).
+QPainterPath LinePainter::selectedArea(
+    int index, const QList<QTextLayout::FormatRange> &local, const QPointF &position, const QRectF &lineBounds) const
+{
+    QPainterPath area;
+    const QTextLine line = m_line.shaped(index).lineAt(0);
+    const qreal left = position.x() + m_line.pieceX(index);
+    for (const QTextLayout::FormatRange &range : local) {
+        const qreal from = line.cursorToX(range.start), to = line.cursorToX(range.start + range.length);
+        const QRectF part(QPointF(left + std::min(from, to), lineBounds.top()),
+            QPointF(left + std::max(from, to), lineBounds.bottom()));
+        area.addRect(QRectF(part.toAlignedRect()));
+    }
+    return area;
+}
+
 // Draws the pieces with their parts of the selections; where the line has a
-// selection, a piece without any is clipped as Qt's one layout clips it.
+// selection, a piece without any is clipped as Qt's one layout clips the
+// text outside it: to the line's bounds, off what the other pieces select.
 void LinePainter::drawPieces(QPainter &painter, const QPointF &position, const QRectF &clip,
     const std::vector<int> &pieces, const QList<QTextLayout::FormatRange> &selections, const QRectF *lineBounds) const
 {
     const qreal ascent = m_line.maxAscent();
-    for (const int index : pieces) {
-        const int start = m_line.pieceStart(index), length = m_line.piece(index).length;
-        QList<QTextLayout::FormatRange> local;
-        for (const QTextLayout::FormatRange &selection : selections) {
-            const int from = std::max(selection.start, start),
-                      to = std::min(selection.start + selection.length, start + length);
-            if (from >= to)
-                continue;
-            QTextLayout::FormatRange piece = selection;
-            piece.start = m_line.toLayout(index, from - start);
-            piece.length = m_line.toLayout(index, to - start) - piece.start;
-            local.append(piece);
-        }
+    std::vector<QList<QTextLayout::FormatRange>> locals;
+    for (const int index : pieces)
+        locals.push_back(localSelections(index, selections));
+    std::vector<QPainterPath> selected(pieces.size());
+    if (lineBounds)
+        for (size_t i = 0; i < pieces.size(); ++i)
+            selected[i] = selectedArea(pieces[i], locals[i], position, *lineBounds);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const int index = pieces[i];
         const QPointF origin(position.x() + m_line.pieceX(index), position.y() + ascent - m_line.piece(index).ascent);
-        const bool clipped = local.isEmpty() && lineBounds;
+        const bool clipped = locals[i].isEmpty() && lineBounds;
         if (clipped) {
+            QPainterPath outside;
+            outside.addRect(*lineBounds);
+            for (size_t other = 0; other < pieces.size(); ++other)
+                outside = outside.subtracted(selected[other]);
             painter.save();
-            painter.setClipRect(*lineBounds, Qt::IntersectClip);
+            painter.setClipPath(outside, Qt::IntersectClip);
         }
-        drawLayoutInClip(painter, m_line.shaped(index), origin, local, clip);
+        drawLayoutInClip(painter, m_line.shaped(index), origin, locals[i], clip);
         if (clipped)
             painter.restore();
     }

@@ -7,6 +7,7 @@
 
 class LineLayoutPrivate;
 class QPainter;
+class QPainterPath;
 class QPointF;
 class QRectF;
 
@@ -34,6 +35,9 @@ private:
     void drawPieces(QPainter &painter, const QPointF &position, const QRectF &clip, const std::vector<int> &pieces,
         const QList<QTextLayout::FormatRange> &selections, const QRectF *lineBounds = nullptr) const;
     QRectF lineBounds(const QPointF &position) const;
+    QList<QTextLayout::FormatRange> localSelections(int index, const QList<QTextLayout::FormatRange> &selections) const;
+    QPainterPath selectedArea(int index, const QList<QTextLayout::FormatRange> &local, const QPointF &position,
+        const QRectF &lineBounds) const;
 
     const LineLayoutPrivate &m_line;
 };

@@ -107,6 +107,18 @@ void addFoundRows()
         << QStringLiteral(R"step(setText "\u4e2d"*646 "e"; drop "" 150; key Y; drag 123 149 0)step");
     QTest::newRow("an object replacement character selected after a long text shrank") << QStringLiteral(
         R"step(setText "ab "*909 "b1" "ab "*1363 "a" "\U0001f44d\U0001f3fd"; select 6697 -6694; type "\ufffc"; key Shift+Left)step");
+    QTest::newRow("a long line of one direction after Direction_R, drawn at its end")
+        << QStringLiteral(R"step(key Direction_R; setText "ab "*41 "a" "_b1")step");
+    QTest::newRow("tabs before a run of the other direction after Direction_R, drawn where they show")
+        << QStringLiteral(R"step(setText "%2F"*25 "\t\t"; key Direction_R)step");
+    QTest::newRow("a drop while an input method composes") << QStringLiteral(
+        R"step(setText "\u200f" "htp://example.com/"*2 "\ufffc"; preedit "e" 2 -2 2; drop "\u05d4" 35)step");
+    QTest::newRow("a word selected up to a cut, the next piece's ink kept off the selection")
+        << QStringLiteral(R"step(setText "a"*4095 "\ufffcd"; doubleClick 116)step");
+    QTest::newRow("an input method's selection up to a cut, the next piece's ink kept off it")
+        << QStringLiteral(R"step(setText "ab "*1364 "a" "\u2764\ufe0f" "\u4e2d\u6587"; imSelect 4093 2)step");
+    QTest::newRow("a double click after Ctrl+Delete took a selection, the caret's blink")
+        << QStringLiteral(R"step(setText "a" "c" "_"; click 14 Shift; key Ctrl+Delete; doubleClick 122)step");
 }
 
 // Runs that meet a difference the field keeps, and the identifier of the
@@ -120,6 +132,13 @@ void addIntendedRows()
         << QStringLiteral(
                R"step(type "a"; type "b"; clip "xyz"; key Ctrl+V; type "c"; key Ctrl+Z; key Ctrl+Z; key Ctrl+Shift+Z)step")
         << QStringLiteral("caret-after-redo");
+    QTest::newRow("redo of typing over a selection, a paste after it")
+        << QStringLiteral(
+               R"step(setText "b1" "\ufffd"; click 23 Shift; type "y"; middleClick 11; key Ctrl+Z; key Ctrl+Z; key Ctrl+Shift+Z)step")
+        << QStringLiteral("caret-after-redo");
+    QTest::newRow("redo of typing over a selected direction control")
+        << QStringLiteral(R"step(insert "\u202d"; key Ctrl+Shift+Left; key Z; key Ctrl+Z; key Ctrl+Shift+Z)step")
+        << QStringLiteral("selection-before-text");
     QTest::newRow("a skin-tone modifier across Qt's shaping cut")
         << QStringLiteral(R"step(setText "ab "*1364 "a" "\U0001f44d\U0001f3fd")step")
         << QStringLiteral("character-at-shaping-cut");
@@ -142,11 +161,30 @@ void addIntendedRows()
         << QStringLiteral(R"step(commit "\U0001d400" 3 0)step") << keptToTheText;
     QTest::newRow("a commit replacing past the end of what a selection leaves")
         << QStringLiteral(R"step(setText ".." "  "; click 1 Shift; commit "_" 1 3)step") << keptToTheText;
+    QTest::newRow("a selection kept from a replacement past the end, met by typing")
+        << QStringLiteral(R"step(commit "" -3 1; type "d")step") << keptToTheText;
+    QTest::newRow("a selection kept from a preedit's replacement, met by a commit")
+        << QStringLiteral(R"step(preedit "" 0 2 1; commit "\u062d\u0628\u0627" 0 0)step") << keptToTheText;
+    QTest::newRow("a selection kept from a replacement past the end, met by redo")
+        << QStringLiteral(R"step(setText "\u2069"; commit "" 2 2; commit "." 0 1; key Ctrl+Z; key Ctrl+Shift+Z)step")
+        << keptToTheText;
+    QTest::newRow("the caret redo brings back with a selection kept from a replacement past the end")
+        << QStringLiteral(R"step(commit "%E2%82%AC" -3 3; commit "" 3 3; key Ctrl+Z; key Ctrl+Z; key Ctrl+Shift+Z)step")
+        << keptToTheText;
     QTest::newRow("hit-tests while composing")
         << QStringLiteral(R"step(preedit "a" 1 0 0)step") << QStringLiteral("hits-count-preedit");
     QTest::newRow("hit-tests after an empty preedit")
         << QStringLiteral(R"step(setText "\u202e" "a"; preedit "" 0 0 0; type "x")step")
         << QStringLiteral("empty-preedit-formats");
+    QTest::newRow("hit-tests over a flag Qt's grapheme finder splits")
+        << QStringLiteral(R"step(insert "\U0001f600"*3 "\U0001f1eb\U0001f1f7" "b")step")
+        << QStringLiteral("hit-in-character");
+    QTest::newRow("hit-tests after a joiner of no width")
+        << QStringLiteral(R"step(setText "\U0001f600"*3; drop "%2F" 13; commit "\u200d" 0 0)step")
+        << QStringLiteral("hit-in-character");
+    QTest::newRow("a hit-test between a heart and its variation selector in a long right-to-left text")
+        << QStringLiteral(R"step(setText "\u05d3" "\U0001d401" "\u05d3"*4095 "\u2764\ufe0f" "\u2764")step")
+        << QStringLiteral("hit-between-code-points");
     QTest::newRow("a click on the last of emoji joined in a long text")
         << QStringLiteral(
                R"step(setText "a" "...bbbb" "%2F"*1363; doubleClick 17; type "c"; type "\U0001f469\U0001f469\u200d\U0001f467"; click 44)step")

@@ -53,11 +53,13 @@ KeyOutcome pressKey(QWidget &edit, Qt::Key key, Qt::KeyboardModifiers modifiers,
     outcome.overridden = override.isAccepted();
     if (instead && instead()) {
         outcome.accepted = true;
-        return outcome;
+    } else {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+        QCoreApplication::sendEvent(&edit, &press);
+        outcome.accepted = press.isAccepted();
     }
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-    QCoreApplication::sendEvent(&edit, &press);
-    outcome.accepted = press.isAccepted();
+    // The key's release follows whatever stood for its press: it restarts
+    // the caret's blink.
     QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
     QCoreApplication::sendEvent(&edit, &release);
     return outcome;

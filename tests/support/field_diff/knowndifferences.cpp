@@ -100,6 +100,41 @@ bool qtShapesACharacterInTwo(const QString &text)
     return false;
 }
 
+// Whether a code point has no width of its own (a joiner, a direction mark,
+// a variation selector, an enclosing keycap) or is half of a surrogate pair
+// alone.
+bool hasNoWidthOfItsOwn(char32_t c)
+{
+    switch (QChar::category(c)) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_Enclosing:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether the run Qt's line edit shapes up to the end given holds a
+// character of several code points (a flag, a base and its marks, which
+// Qt 6.4's grapheme finder may see split) or one of no width of its own:
+// there QTextEngine::positionInLigature, counting glyphs as characters,
+// finds no cluster and answers the run's end.
+bool qtsRunHoldsAnOddCharacter(const QString &text, const std::vector<QtRunEnd> &ends, int end)
+{
+    int start = 0;
+    for (const QtRunEnd &runEnd : ends)
+        if (runEnd.position < end)
+            start = std::max(start, runEnd.position);
+    const QList<uint> codePoints = QStringView(text).mid(start, end - start).toUcs4();
+    // A lone surrogate reads as the replacement character; a regional
+    // indicator is half of a flag.
+    return std::any_of(codePoints.begin(), codePoints.end(), [](uint c) {
+        return hasNoWidthOfItsOwn(c) || c == QChar::ReplacementCharacter || (c >= 0x1f1e6 && c <= 0x1f1ff);
+    });
+}
+
 // Whether Qt's answer to where x is, qt, is the end of a run it shapes past
 // a character the field answers before (ours), one of several code points.
 bool qtAnswersTheRunsEnd(const QString &text, int qt, int ours)
@@ -117,7 +152,7 @@ bool qtAnswersTheRunsEnd(const QString &text, int qt, int ours)
     const auto codePoints = [&](qsizetype from, qsizetype to) {
         return from < 0 || to < 0 ? 0 : QStringView(text).mid(from, to - from).toUcs4().size();
     };
-    return codePoints(ours, next) > 1 || codePoints(previous, ours) > 1;
+    return codePoints(ours, next) > 1 || codePoints(previous, ours) > 1 || qtsRunHoldsAnOddCharacter(text, ends, qt);
 }
 
 // ---- intended
@@ -213,13 +248,43 @@ bool deleteSelectionByWord(const FieldStep &step, QLineEdit &qt)
     return true;
 }
 
+// Where the text after a change ends what the change inserted: past the
+// part it shares with the text before at its start, up to the part at its
+// end.
+int endOfChange(const QString &before, const QString &after)
+{
+    qsizetype prefix = 0;
+    while (prefix < before.size() && prefix < after.size() && before[prefix] == after[prefix])
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < before.size() - prefix && suffix < after.size() - prefix &&
+        before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+        ++suffix;
+    return int(after.size() - suffix);
+}
+
 // Where more edits followed the redone one, Qt's line edit leaves its caret
 // a character further (past the end of the text when the edit ended it), so
-// that the next key typed puts a gap before itself.
+// that the next key typed puts a gap before itself; where the redone edit
+// replaced a selection, at the selection's start, the caret the step after
+// it began with.
 bool redoCaretAfterTheEdit(const StepContext &context)
 {
-    return isKey(context.step, QKeySequence::Redo) && differsIn(context, {"cursor"}) &&
-        context.qt.text == context.ours.text && context.qt.cursor == context.ours.cursor + 1;
+    if (!isKey(context.step, QKeySequence::Redo) || !differsIn(context, {"cursor"}) ||
+        context.qt.text != context.ours.text)
+        return false;
+    const bool afterTheEdit = context.qt.text != context.qtBefore.text &&
+        context.ours.cursor == endOfChange(context.qtBefore.text, context.qt.text);
+    return context.qt.cursor == context.ours.cursor + 1 || (afterTheEdit && context.qt.cursor < context.ours.cursor);
+}
+
+// After a redo Qt's line edit may hold a selection that starts before the
+// text: it answers a start of -1 with a length, as though nothing and
+// something were selected at once.
+bool qtSelectsFromBeforeTheText(const StepContext &context)
+{
+    return differsIn(context, {"selection length", "selected text"}) && context.qt.selectionStart < 0 &&
+        context.qt.selectionLength != 0;
 }
 
 // ---- awaiting a mend
@@ -289,16 +354,43 @@ bool qtKeepsAnEmptyPreeditsFormats(const StepContext &context)
 
 // While an input method composes, Qt's hit-tests count the characters being
 // composed (answering positions past the end of the text), and keys and
-// clicks land by them.
+// clicks land by them, and a drop or a middle click puts its text by them.
 bool qtCountsThePreedit(const StepContext &context)
 {
     const bool pastTheEnd = std::any_of(
         context.qt.hits.begin(), context.qt.hits.end(), [&](int hit) { return hit > context.qt.text.size(); });
+    const Kind kind = context.step.kind;
+    const bool putsText = (kind == Kind::Drop || kind == Kind::MiddleClick) && differsIn(context, {"text"}) &&
+        context.qt.text.size() == context.ours.text.size();
     return (differsIn(context, {"hit-tests"}) && pastTheEnd) ||
         (composing(context) &&
-            (differsIn(context, {"hit-tests", "input method cursor rectangle", "pixels"}) ||
-                ((context.step.kind == Kind::Key || isMouse(context.step)) &&
+            (differsIn(context, {"hit-tests", "input method cursor rectangle", "pixels"}) || putsText ||
+                ((kind == Kind::Key || isMouse(context.step)) &&
                     differsIn(context, {"cursor", "selection start", "selection length", "selected text"}))));
+}
+
+// Whether an input method's event, this step's or an earlier one, replaced
+// characters.
+bool anInputMethodReplaced(const StepContext &context)
+{
+    const auto replaces = [](const FieldStep &step) {
+        return (step.kind == Kind::Commit && step.b > 0) || (step.kind == Kind::Preedit && step.c > 0);
+    };
+    return replaces(context.step) || anyEarlier(context, replaces);
+}
+
+// A selection Qt's line edit kept from a replacement that reached past the
+// end of the text, shown by none while the text was short of it (a line
+// edit selects nothing in an empty text), until a later edit reached into
+// it: Qt's line edit then selects what the field does not, and undo and
+// redo bring that selection and its caret back.
+bool qtKeepsAReplacementsSelection(const StepContext &context)
+{
+    return anInputMethodReplaced(context) && context.qt.selectionLength != 0 && context.ours.selectionLength == 0 &&
+        (differsIn(context,
+             {"selection start", "selection length", "selected text", "input method anchor", "input method selection",
+                 "pixels"}) ||
+            (isAnyKey(context.step, {QKeySequence::Undo, QKeySequence::Redo}) && differsIn(context, {"cursor"})));
 }
 
 // An input method's replacement range reaching past the text's end: Qt's
@@ -325,7 +417,7 @@ bool replacementOutsideTheText(const StepContext &context)
     // What Qt's line edit is left with: a selection past the end of its text.
     const FieldSnapshot &qt = context.qt;
     const bool selectsPastTheEnd = qt.selectionLength != 0 && qt.selectionStart + qt.selectionLength > qt.text.size();
-    return outside || selectsPastTheEnd;
+    return outside || selectsPastTheEnd || qtKeepsAReplacementsSelection(context);
 }
 
 // Once an input method has composed (an empty preedit, an input method's
@@ -348,6 +440,42 @@ bool qtHitTestInsideASurrogatePair(const StepContext &context)
         std::any_of(context.qt.hits.begin(), context.qt.hits.end(), [&](int hit) {
             return hit > 0 && hit < text.size() && text.at(hit - 1).isHighSurrogate() && text.at(hit).isLowSurrogate();
         });
+}
+
+// Whether Qt's answer lands between two code points of one character (a
+// base and the variation selector or mark after it) and the field's at an
+// edge of that character.
+bool qtLandsInsideTheFieldsCharacter(const QString &text, int qt, int ours)
+{
+    if (qt <= 0 || qt >= text.size() || ours < 0 || ours > text.size())
+        return false;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    graphemes.setPosition(qt);
+    if (graphemes.isAtBoundary())
+        return false;
+    const qsizetype previous = graphemes.toPreviousBoundary();
+    graphemes.setPosition(qt);
+    const qsizetype next = graphemes.toNextBoundary();
+    return ours == previous || ours == next;
+}
+
+// Qt's hit-test, and a click by it, can land inside a character of several
+// code points, between a base and a variation selector after it; the field
+// answers an edge of the character.
+bool qtHitTestInsideACharacter(const StepContext &context)
+{
+    const FieldSnapshot &qt = context.qt, &ours = context.ours;
+    if (qt.text != ours.text)
+        return false;
+    if (differsIn(context, {"hit-tests"}) && qt.hits.size() == ours.hits.size()) {
+        for (qsizetype i = 0; i < qt.hits.size(); ++i)
+            if (qt.hits[i] != ours.hits[i] && !qtLandsInsideTheFieldsCharacter(qt.text, qt.hits[i], ours.hits[i]))
+                return false;
+        return true;
+    }
+    const Kind kind = context.step.kind;
+    return (kind == Kind::Click || kind == Kind::MiddleClick || kind == Kind::Drag) && differsIn(context, {"cursor"}) &&
+        qtLandsInsideTheFieldsCharacter(qt.text, qt.cursor, ours.cursor);
 }
 
 // Whether a step after the text was last set whole may have edited it:
@@ -420,23 +548,32 @@ const std::vector<KnownDifference> &KnownDifferences::intended()
             deleteSelectionByWord},
         {"caret-after-redo", "redo leaves the caret after the redone edit",
             "Qt's line edit leaves it a character further where edits followed, past the end of the text when the "
-            "edit ended it",
+            "edit ended it, or before the redone text where the edit replaced a selection",
             redoCaretAfterTheEdit},
+        {"selection-before-text", "Qt's line edit answers a selection with no start after a redo",
+            "Qt's redo can leave its selection starting before the text, so that it answers a start of -1 and a "
+            "length; the field's selection keeps to the text",
+            qtSelectsFromBeforeTheText},
         {"character-at-shaping-cut", "Qt's line edit draws a character cut by its 4096-character shaping cut in two",
             "Qt shapes a long run in parts of 4096 characters wherever the cut falls, inside a surrogate pair, a flag "
             "or a base and its marks; the field keeps every character whole",
             qtCutsACharacterWhereItShapes},
         {"hit-in-character", "a hit-test over a later glyph of a character lands at its edge",
             "Qt's line edit answers the end of the run it shapes there, maybe many characters on, as "
-            "QTextEngine::positionInLigature finds no cluster that starts a character",
+            "QTextEngine::positionInLigature finds no cluster that starts a character once a character of several "
+            "glyphs, or of no width of its own, came before in the run",
             qtHitsTheRunsEndInACharacter},
         {"hit-in-surrogate-pair", "Qt's hit-test lands inside a surrogate pair",
             "Qt's answer puts the caret between the halves of a character; the field answers only its edges",
             qtHitTestInsideASurrogatePair},
+        {"hit-between-code-points", "Qt's hit-test lands between the code points of one character",
+            "Qt's answer puts the caret between a character's base and the variation selector or mark after it; "
+            "the field answers only its edges",
+            qtHitTestInsideACharacter},
         {"replacement-outside-text", "an input method's replacement reaching outside the text",
             "Qt's line edit pads the text with spaces nobody typed up to a start past its end, and for a range past "
-            "its end removes nothing and keeps a selection beyond the text; the field keeps the replacement to the "
-            "text",
+            "its end removes nothing and keeps a selection beyond the text, which shows once a later edit reaches "
+            "into it; the field keeps the replacement to the text",
             replacementOutsideTheText},
         {"hits-count-preedit", "Qt's hit-tests count the characters an input method composes",
             "Qt's line edit answers places in its layout, which holds the text being composed, up to its length "

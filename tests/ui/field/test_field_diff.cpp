@@ -42,6 +42,14 @@ void savePictures(const ReplayOutcome &outcome, const QString &name)
     outcome.oursPicture.save(QStringLiteral("%1/%2-field.png").arg(directory, name));
 }
 
+// Whether a run sets or brings a text longer than one of the layout's
+// 4096-character cuts.
+bool bringsALongText(const FieldSteps &steps)
+{
+    return std::any_of(
+        steps.begin(), steps.end(), [](const FieldStep &step) { return expanded(step.text).size() > 4096; });
+}
+
 } // namespace
 
 class FieldDiffTest : public QObject {
@@ -121,6 +129,8 @@ void FieldDiffTest::seededSequencesEndAsInQtsLineEdit()
         qEnvironmentVariableIsSet("FIELD_DIFF_SEQUENCES") ? qEnvironmentVariableIntValue("FIELD_DIFF_SEQUENCES") : 200;
     std::map<QString, int> known;
     std::size_t steps = 0, knownMet = 0;
+    // Runs of short and of long texts, and of each those that differ.
+    int runs[2] = {0, 0}, differing[2] = {0, 0};
     QStringList rows;
     // FIELD_DIFF_ALL=1 goes on past a difference, to list one run for each
     // thing that differs after each kind of step.
@@ -131,6 +141,9 @@ void FieldDiffTest::seededSequencesEndAsInQtsLineEdit()
         const ReplayOutcome outcome = replayed(sequence, excusingAsAsked());
         steps += outcome.differsUnexplained() ? outcome.at + 1 : sequence.size();
         knownMet += outcome.knownMet;
+        const bool isLong = bringsALongText(sequence);
+        ++runs[isLong];
+        differing[isLong] += outcome.differsUnexplained() ? 1 : 0;
         if (outcome.known) {
             const QString id = QString::fromLatin1(outcome.known->id);
             // FIELD_DIFF_ALL=known prints a shortest run for each known
@@ -161,6 +174,9 @@ void FieldDiffTest::seededSequencesEndAsInQtsLineEdit()
             break;
     }
     qInfo("seed %u: %d sequences, %zu steps, %zu known differences met", seed, sequences, steps, knownMet);
+    if (all)
+        qInfo("  differing: %d of %d runs of short texts, %d of %d of long ones", differing[0], runs[0], differing[1],
+            runs[1]);
     for (const auto &[id, count] : known)
         qInfo("  first known difference met, in %d runs: %s", count, qPrintable(id));
     if (!rows.isEmpty())
