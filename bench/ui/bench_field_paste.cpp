@@ -2,7 +2,8 @@
 // clipboard with the repaint after it, then End, Home and a typed key at
 // the end, each with its repaint, for a plain address and for a `data:`
 // address of base64. Run under an X server (tests/on_xvfb.sh).
-// Environment: SIZES (KiB, default "64 2048 16384"), ROUNDS (3).
+// Environment: SIZES (KiB, default "64 2048 16384"), ROUNDS (3), KINDS
+// ("plain base64").
 #include "median.h"
 #include "tedit.h"
 
@@ -109,9 +110,12 @@ int main(int argc, char *argv[])
     const int rounds = qEnvironmentVariableIntValue("ROUNDS") > 0 ? qEnvironmentVariableIntValue("ROUNDS") : 3;
     const QByteArray sizes = qEnvironmentVariableIsSet("SIZES") ? qgetenv("SIZES") : QByteArray("64 2048 16384");
     std::istringstream list(sizes.toStdString());
+    const QByteArray kinds = qEnvironmentVariableIsSet("KINDS") ? qgetenv("KINDS") : QByteArray("plain base64");
     for (long long kib = 0; list >> kib;) {
-        measure(edit, "plain", plainAddress(qsizetype(kib) << 10), rounds);
-        measure(edit, "base64", base64Address(qsizetype(kib) << 10), rounds);
+        if (kinds.contains("plain"))
+            measure(edit, "plain", plainAddress(qsizetype(kib) << 10), rounds);
+        if (kinds.contains("base64"))
+            measure(edit, "base64", base64Address(qsizetype(kib) << 10), rounds);
     }
     return 0;
 }
