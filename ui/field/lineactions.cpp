@@ -3,6 +3,7 @@
 #include "linecontrol.h"
 #include "linekeybindings.h"
 
+#include <QClipboard>
 #include <QGuiApplication>
 
 namespace {
@@ -24,6 +25,22 @@ LineActionOutcome edited(LineControl &control, Edit edit)
     const StateBeforeChange before = control.stateBeforeChange();
     edit();
     return changed(before, {.edited = true});
+}
+
+// Whether this program offers the clipboard of the mode, which then holds
+// the text it gives.
+bool offeredHere(QClipboard::Mode mode)
+{
+    const QClipboard *clipboard = QGuiApplication::clipboard();
+    switch (mode) {
+    case QClipboard::Clipboard:
+        return clipboard->ownsClipboard();
+    case QClipboard::Selection:
+        return clipboard->ownsSelection();
+    case QClipboard::FindBuffer:
+        return clipboard->ownsFindBuffer();
+    }
+    return false;
 }
 
 } // namespace
@@ -174,7 +191,12 @@ LineActions::Outcome LineActions::paste(QClipboard::Mode mode)
     if (m_control.isReadOnly())
         return taken();
     const StateBeforeChange before = m_control.stateBeforeChange();
-    const bool whole = m_control.paste(QGuiApplication::clipboard()->text(mode));
+    QString text = QGuiApplication::clipboard()->text(mode);
+    // A text this program offers stays the clipboard's too: the field takes
+    // a copy of its own now, so that the next key need not.
+    if (offeredHere(mode))
+        text = QString(text.constData(), text.size());
+    const bool whole = m_control.paste(text);
     return changed(before, {.edited = true}, !whole);
 }
 
