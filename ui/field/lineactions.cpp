@@ -3,7 +3,6 @@
 #include "linecontrol.h"
 #include "linekeybindings.h"
 
-#include <QClipboard>
 #include <QGuiApplication>
 
 namespace {
@@ -25,22 +24,6 @@ LineActionOutcome edited(LineControl &control, Edit edit)
     const StateBeforeChange before = control.stateBeforeChange();
     edit();
     return changed(before, {.edited = true});
-}
-
-// Whether this program offers the clipboard of the mode, which then holds
-// the text it gives.
-bool offeredHere(QClipboard::Mode mode)
-{
-    const QClipboard *clipboard = QGuiApplication::clipboard();
-    switch (mode) {
-    case QClipboard::Clipboard:
-        return clipboard->ownsClipboard();
-    case QClipboard::Selection:
-        return clipboard->ownsSelection();
-    case QClipboard::FindBuffer:
-        return clipboard->ownsFindBuffer();
-    }
-    return false;
 }
 
 } // namespace
@@ -192,10 +175,11 @@ LineActions::Outcome LineActions::paste(QClipboard::Mode mode)
         return taken();
     const StateBeforeChange before = m_control.stateBeforeChange();
     QString text = QGuiApplication::clipboard()->text(mode);
-    // A text this program offers stays the clipboard's too: the field takes
-    // a copy of its own now, so that the next key need not.
-    if (offeredHere(mode))
-        text = QString(text.constData(), text.size());
+    // Room for the keys typed after it, where the text becomes the field's
+    // whole text: made now, so that the next key need not copy the text to
+    // find room. A text this program offers, which its clipboard holds too,
+    // is copied for it.
+    text.reserve(text.size() + text.size() / 16 + 64);
     const bool whole = m_control.paste(text);
     return changed(before, {.edited = true}, !whole);
 }
