@@ -4,10 +4,11 @@
 #include "piecemeasurer.h"
 
 #include <QHash>
-#include <QSemaphore>
+#include <QMutex>
 #include <QString>
 #include <QStringView>
 #include <QThreadPool>
+#include <QWaitCondition>
 
 #include <algorithm>
 #include <atomic>
@@ -61,14 +62,18 @@ void PieceMeasurer::measure(int first, int end, int start, const Kind &kindOf, c
         copyMeasures(m_pieces[from], m_pieces[to]);
 }
 
-// The caller's thread takes the jobs in turn with the pool's threads, so
-// that a busy pool only slows it; it returns once every thread it started
-// is done. What the threads count on outlives the last of them.
+// The caller's thread takes the jobs in turn with the pool's threads, and
+// returns once it has run out of jobs and the threads that took some are
+// done: a thread that starts later, its pool busy, finds the jobs closed and
+// touches nothing of them. What the threads share outlives the last of them.
 void PieceMeasurer::inParallel(const std::vector<Job> &jobs, const Measure &measureOne)
 {
     struct Shared {
         std::atomic<size_t> next{0};
-        QSemaphore done;
+        QMutex mutex;
+        QWaitCondition idle;
+        int working = 0;
+        bool closed = false;
     };
     const auto shared = std::make_shared<Shared>();
     const auto work = [&jobs, &measureOne](Shared &state) {
@@ -79,9 +84,20 @@ void PieceMeasurer::inParallel(const std::vector<Job> &jobs, const Measure &meas
     const int helpers = int(std::min<size_t>(std::max(0, pool->maxThreadCount() - 1), jobs.size() / piecesPerThread));
     for (int helper = 0; helper < helpers; ++helper)
         pool->start([shared, work] {
+            {
+                const QMutexLocker locker(&shared->mutex);
+                if (shared->closed)
+                    return;
+                ++shared->working;
+            }
             work(*shared);
-            shared->done.release();
+            const QMutexLocker locker(&shared->mutex);
+            if (--shared->working == 0)
+                shared->idle.wakeAll();
         });
     work(*shared);
-    shared->done.acquire(helpers);
+    QMutexLocker locker(&shared->mutex);
+    shared->closed = true;
+    while (shared->working > 0)
+        shared->idle.wait(&shared->mutex);
 }
