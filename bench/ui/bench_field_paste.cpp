@@ -1,7 +1,8 @@
 // The address field alone, in process: a paste of a large address from the
-// clipboard with the repaint after it, then End, Home and a typed key at
-// the end, each with its repaint, for a plain address and for a `data:`
-// address of base64. Run under an X server (tests/on_xvfb.sh).
+// clipboard with the repaint after it, then Home and a typed key at the
+// start, End and a typed key at the end, each with its repaint, for a plain
+// address and for a `data:` address of base64. Run under an X server
+// (tests/on_xvfb.sh).
 // Environment: SIZES (KiB, default "64 2048 16384"), ROUNDS (3), KINDS
 // ("plain base64").
 #include "median.h"
@@ -58,7 +59,7 @@ void press(QWidget *widget, Qt::Key key, const QString &text = {})
 }
 
 struct Round {
-    double paste, end, home, typed;
+    double paste, home, typedAtStart, end, typedAtEnd;
 };
 
 Round measureRound(TEdit &edit, const QString &address)
@@ -73,8 +74,9 @@ Round measureRound(TEdit &edit, const QString &address)
         edit.repaint();
     });
     round.home = millisecondsOf([&] { press(&edit, Qt::Key_Home); });
+    round.typedAtStart = millisecondsOf([&] { press(&edit, Qt::Key_B, QStringLiteral("b")); });
     round.end = millisecondsOf([&] { press(&edit, Qt::Key_End); });
-    round.typed = millisecondsOf([&] { press(&edit, Qt::Key_B, QStringLiteral("b")); });
+    round.typedAtEnd = millisecondsOf([&] { press(&edit, Qt::Key_B, QStringLiteral("b")); });
     return round;
 }
 
@@ -89,9 +91,9 @@ void measure(TEdit &edit, const char *kind, const QString &address, int rounds)
             values.push_back(round.*field);
         return median(values);
     };
-    std::printf("%8lld KiB %-6s paste + repaint %8.1f ms | Home %6.1f ms | End %6.1f ms | key %6.1f ms\n",
+    std::printf("%8lld KiB %-6s paste + repaint %8.1f ms | Home %5.2f ms, key %5.2f ms | End %5.2f ms, key %5.2f ms\n",
         static_cast<long long>(address.size() >> 10), kind, medianOf(&Round::paste), medianOf(&Round::home),
-        medianOf(&Round::end), medianOf(&Round::typed));
+        medianOf(&Round::typedAtStart), medianOf(&Round::end), medianOf(&Round::typedAtEnd));
     std::fflush(stdout);
 }
 
