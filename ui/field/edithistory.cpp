@@ -19,6 +19,10 @@ void EditHistory::record(Kind kind, const Edit &edit, Selection before, Selectio
         // The removal of a selection and a paste always begin apart.
         const bool separate = m_separated || kind == Kind::Replacement || kind == Kind::Paste;
         m_steps.push_back({kind, runsOf(kind, edit), separate, {edit}, before, after, ++m_lastState});
+        if (kind == Kind::Paste) {
+            m_steps.back().pasted = edit.inserted.size();
+            m_steps.back().edits.front().inserted = QString();
+        }
     }
     m_done = m_steps.size();
     m_separated = kind == Kind::Paste;
@@ -79,6 +83,22 @@ void EditHistory::clear()
     m_separated = true;
 }
 
-const EditHistory::Step &EditHistory::undo() { return m_steps[--m_done]; }
+// A paste is a step of one edit, never joined.
+const EditHistory::Step &EditHistory::undo(const QString &text)
+{
+    Step &step = m_steps[--m_done];
+    if (step.kind == Kind::Paste) {
+        Edit &edit = step.edits.front();
+        edit.inserted = text.mid(edit.position, step.pasted);
+    }
+    return step;
+}
 
-const EditHistory::Step &EditHistory::redo() { return m_steps[m_done++]; }
+EditHistory::Step EditHistory::redo()
+{
+    Step &step = m_steps[m_done++];
+    Step redone = step;
+    if (step.kind == Kind::Paste)
+        step.edits.front().inserted = QString();
+    return redone;
+}

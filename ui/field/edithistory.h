@@ -15,7 +15,10 @@
 // step began apart from it. Each step keeps the selection before and after
 // it and its edits, each the text removed and inserted at a position, with
 // characters typed, deleted or backspaced side by side folded into one edit:
-// not a record per character, nor a copy of the whole text.
+// not a record per character, nor a copy of the whole text. A paste keeps
+// only what its undo needs: the text it replaced and the length of what it
+// put in, which stays in the text while the paste is done and is read back
+// from there when it is undone.
 class EditHistory {
 public:
     enum class Kind { Typing, Backspace, Delete, Replacement, Paste };
@@ -40,6 +43,8 @@ public:
         Selection before, after;
         // The state the step ends in (see state()).
         unsigned end = 0;
+        // A paste's length, its inserted text held only while it is undone.
+        qsizetype pasted = 0;
     };
 
     // Records an edit already made to the text.
@@ -57,9 +62,12 @@ public:
 
     bool canUndo() const { return m_done > 0; }
     bool canRedo() const { return m_done < m_steps.size(); }
-    // The step to take back or to make again, now counted as undone or done.
-    const Step &undo();
-    const Step &redo();
+    // The step to take back, now counted as undone, a paste's inserted text
+    // read back from the text as it stands.
+    const Step &undo(const QString &text);
+    // The step to make again, now counted as done: a paste's inserted text
+    // goes with it, no longer held here.
+    Step redo();
 
 private:
     bool joins(Kind kind, const Edit &edit) const;

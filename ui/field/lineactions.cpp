@@ -174,7 +174,13 @@ LineActions::Outcome LineActions::paste(QClipboard::Mode mode)
     if (m_control.isReadOnly())
         return taken();
     const StateBeforeChange before = m_control.stateBeforeChange();
-    const bool whole = m_control.paste(QGuiApplication::clipboard()->text(mode));
+    QString text = QGuiApplication::clipboard()->text(mode);
+    // Room for the keys typed after it, where the text becomes the field's
+    // whole text: made now, so that the next key need not copy the text to
+    // find room. A text this program offers, which its clipboard holds too,
+    // is copied for it.
+    text.reserve(text.size() + text.size() / 16 + 64);
+    const bool whole = m_control.paste(text);
     return changed(before, {.edited = true}, !whole);
 }
 

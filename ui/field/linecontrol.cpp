@@ -226,10 +226,15 @@ void LineControl::replaceRange(int from, int to, const QString &inserted, EditHi
 }
 
 // Changes the text and tells the layout and the listener: the removed text
-// stood at the position.
+// stood at the position. A text put in place of all takes the inserted
+// text's characters where they are, as a paste into an empty field brings
+// them, without a copy.
 void LineControl::applyEdit(int position, const QString &removed, const QString &inserted)
 {
-    m_text.replace(position, removed.size(), inserted);
+    if (position == 0 && removed.size() == m_text.size())
+        m_text = inserted;
+    else
+        m_text.replace(position, removed.size(), inserted);
     ++m_revision;
     m_layout.changed(position, int(removed.size()), int(inserted.size()));
     if (m_listener)
@@ -305,7 +310,7 @@ void LineControl::undo()
     if (!isUndoAvailable())
         return;
     commitPreedit();
-    const EditHistory::Step &step = m_history.undo();
+    const EditHistory::Step &step = m_history.undo(m_text);
     for (auto edit = step.edits.rbegin(); edit != step.edits.rend(); ++edit)
         applyEdit(edit->position, edit->inserted, edit->removed);
     m_cursor = step.before.cursor;
@@ -318,7 +323,7 @@ void LineControl::redo()
     if (!isRedoAvailable())
         return;
     commitPreedit();
-    const EditHistory::Step &step = m_history.redo();
+    const EditHistory::Step step = m_history.redo();
     for (const EditHistory::Edit &edit : step.edits)
         applyEdit(edit.position, edit.removed, edit.inserted);
     m_cursor = m_anchor = step.after.cursor;

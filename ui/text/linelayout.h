@@ -31,7 +31,8 @@ class QString;
 // This class is a facade, as QTextLayout is over its engine: it hit-tests
 // and moves the caret, and keeps the rest behind a private pointer, in
 // LineLayoutPrivate (the pieces kept current), PieceCutter (where to cut
-// and the pieces' bidi order), ShapedPieces (the shaped pieces kept),
+// and the pieces' bidi order), PieceMeasurer (the many pieces a paste
+// brings, measured at once), ShapedPieces (the shaped pieces kept),
 // DisplayText (what characters show otherwise than stored), LinePainter
 // (drawing) and WordMoves (moves by words).
 class LineLayout {

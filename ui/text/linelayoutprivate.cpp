@@ -7,6 +7,7 @@
 #include "bidiruns.h"
 #include "displaytext.h"
 #include "graphemes.h"
+#include "piecemeasurer.h"
 #include "shapedpieces.h"
 #include "shapingruns.h"
 
@@ -23,6 +24,8 @@ namespace {
 // the text is one layout.
 constexpr int qtShapingLength = ShapingRuns::qtShapingLength;
 constexpr int singleLayoutLength = qtShapingLength;
+// A change of more pieces than this, as a paste brings, is measured at once.
+constexpr int manyPieces = 8;
 // The line's tab stops seen from a piece that starts along it, as far as
 // the piece can reach: Qt's default stops given as stops of its own
 // (QTextEngine::calculateTabWidth in qtbase 6.4 counts from a line's logical
@@ -122,11 +125,7 @@ void LineLayoutPrivate::reset()
     m_shaped.clear();
     // The first piece is measured last, so that the line's two ends, where
     // Home and End take the caret, are among the pieces kept shaped.
-    int start = m_pieces[0].length;
-    for (int index = 1; index < int(m_pieces.size()); ++index) {
-        measure(index, start);
-        start += m_pieces[index].length;
-    }
+    measureRun(1, int(m_pieces.size()), m_pieces[0].length);
     measure(0, 0);
     placeTabs();
 }
@@ -188,11 +187,7 @@ void LineLayoutPrivate::changed(int position, int removed, int inserted)
     region.front().startsAtLengthCut = firstAtLengthCut;
     m_pieces.insert(m_pieces.begin() + first, region.begin(), region.end());
     m_shaped.keepOutside(first, last, int(region.size()) - (last - first + 1));
-    int start = m_starts[first];
-    for (int index = first; index < first + int(region.size()); ++index) {
-        measure(index, start);
-        start += m_pieces[index].length;
-    }
+    measureRun(first, first + int(region.size()), m_starts[first]);
     if (std::any_of(m_pieces.begin() + first, m_pieces.begin() + first + int(region.size()),
             [](const Piece &piece) { return piece.directional; })) {
         reset();
@@ -243,7 +238,34 @@ bool LineLayoutPrivate::splitWithinRun(int &first, int &last, int &regionEnd, st
 
 // Measures a piece and keeps it shaped, as the last used: a piece just
 // changed is the one about to be drawn.
-void LineLayoutPrivate::measure(int index, int start)
+void LineLayoutPrivate::measure(int index, int start) { m_shaped.keep(index, measured(index, start)); }
+
+// Measures the pieces from first up to end, the first starting at start,
+// each kept shaped in turn; where they are many, as a paste brings them, the
+// measures alone are kept, the last piece's shaped, where the caret lands.
+void LineLayoutPrivate::measureRun(int first, int end, int start)
+{
+    if (end - first <= manyPieces) {
+        for (int index = first; index < end; start += m_pieces[index].length, ++index)
+            measure(index, start);
+        return;
+    }
+    const auto kindOf = [this](int index, int start) {
+        return holdsPreedit(index, start) ? -1 : (m_pieces[index].level % 2) * 2 + lead(index);
+    };
+    PieceMeasurer(m_text, m_pieces).measure(first, end, start, kindOf, [this](int index, int start) {
+        measured(index, start);
+    });
+    int last = start;
+    for (int index = first; index < end - 1; ++index)
+        last += m_pieces[index].length;
+    m_shaped.keep(end - 1, layoutOf(end - 1, last));
+}
+
+// The piece's layout with its measures and what its text holds read into
+// the piece. It reads the line and writes that piece alone, so that pieces
+// may be measured on several threads at once.
+std::unique_ptr<QTextLayout> LineLayoutPrivate::measured(int index, int start)
 {
     std::unique_ptr<QTextLayout> layout = layoutOf(index, start);
     const QTextLine line = layout->lineAt(0);
@@ -257,7 +279,7 @@ void LineLayoutPrivate::measure(int index, int start)
     piece.ascent = line.ascent();
     piece.descent = line.descent();
     piece.height = line.height();
-    m_shaped.keep(index, std::move(layout));
+    return layout;
 }
 
 // Qt sets a tab to the next tab stop along the line: a piece with tabs is

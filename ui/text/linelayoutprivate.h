@@ -80,6 +80,8 @@ public:
 private:
     void computeOffsets() const;
     void measure(int index, int start);
+    void measureRun(int first, int end, int start);
+    std::unique_ptr<QTextLayout> measured(int index, int start);
     void placeTabs();
     std::unique_ptr<QTextLayout> layoutOf(int index, int start) const;
     bool holdsPreedit(int index, int start) const;

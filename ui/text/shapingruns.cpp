@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringView>
 
-#include <cctype>
+#include <algorithm>
 
 namespace {
 
@@ -16,7 +16,7 @@ namespace {
 QChar::Script scriptOf(char32_t c)
 {
     if (c < 0x80)
-        return std::isalpha(int(c)) ? QChar::Script_Latin : QChar::Script_Common;
+        return (c | 0x20) - u'a' < 26 ? QChar::Script_Latin : QChar::Script_Common;
     return QChar::script(c);
 }
 
@@ -38,6 +38,16 @@ std::vector<ShapingRuns::Start> ShapingRuns::of(const QString &text, int from, i
     int runStart = from;
     bool runIsEmoji = from < to && isEmoji(from);
     for (int i = from; i < to;) {
+        // In a run of Latin script, of one level and without emoji, ASCII
+        // other than a tab starts no run but by length: such a stretch is
+        // passed over whole, up to where the run reaches that length.
+        if (!levels && emoji.empty() && script == QChar::Script_Latin && i > from && text.at(i - 1) != u'\t') {
+            const int stretchEnd = std::min(to, runStart + qtShapingLength);
+            while (i < stretchEnd && text.at(i).unicode() < 0x80 && text.at(i) != u'\t')
+                ++i;
+            if (i == to)
+                break;
+        }
         char32_t c = text.at(i).unicode();
         const bool pair = QChar::isHighSurrogate(c) && i + 1 < to && text.at(i + 1).isLowSurrogate();
         if (pair)

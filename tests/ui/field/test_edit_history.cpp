@@ -241,6 +241,9 @@ void EditHistoryTest::stepsEndAsInQtsLineEdit_data()
         << std::vector<Step>{select("select", 18, 7), paste("paste", longText), undo(), redo(), undo()};
     QTest::newRow("a long paste over a selection made rightwards")
         << std::vector<Step>{select("select", 7, 18), paste("paste", longText), undo(), redo()};
+    QTest::newRow("a long paste over everything, undone and redone twice, then typing")
+        << std::vector<Step>{key("select all", QKeySequence::SelectAll), paste("paste", longText), undo(), redo(),
+               undo(), redo(), type("yz"), undo(), undo()};
     QTest::newRow("two long pastes") << std::vector<Step>{
         paste("first", longText), paste("second", longText + QStringLiteral("!")), undo(), undo()};
     QTest::newRow("a long paste with the middle button")

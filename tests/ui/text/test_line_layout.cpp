@@ -132,6 +132,23 @@ struct TextEdit {
     QString inserted;
 };
 
+// A text of the length whose pieces differ from each other: letters,
+// digits and signs in a fixed pseudo-random order, with pairs that kern,
+// and a Greek letter every few hundred, where Qt itself ends a run it
+// shapes, as in the edited lines below.
+QString ownPieces(int length)
+{
+    static const QLatin1StringView signs("AVATWAYTo0123456789+/abcdefghijklmnopqrstuvwxyz");
+    QString text;
+    text.reserve(length);
+    quint32 state = 7;
+    while (text.size() < length) {
+        state = state * 1664525u + 1013904223u;
+        text += text.size() % 400 == 399 ? QChar(0x03b1) : QChar(signs.at((state >> 16) % signs.size()));
+    }
+    return text;
+}
+
 // One Qt text layout of the whole text, laid out as the field lays out its
 // pieces.
 std::unique_ptr<QTextLayout> qtLine(const QString &text)
@@ -351,6 +368,12 @@ void LineLayoutTest::editedLineLaysOutAsQtsLine_data()
     QTest::newRow("deleting all but a little of a piece")
         << text << QList<TextEdit>{{middle, 1900, {}}, {middle - 5, 10, {}}, {middle, 0, "T"}};
     QTest::newRow("a paste in the middle") << text << QList<TextEdit>{{middle, 3, pasted}, {middle + 7, 0, pasted}};
+    // Many pieces at once, most of the same text as another, the rest each
+    // of its own, measured apart from each other.
+    QTest::newRow("a paste of many pieces in the middle")
+        << text << QList<TextEdit>{{middle, 0, unit.repeated(1500)}, {middle + 7, 0, ownPieces(30000)}};
+    QTest::newRow("a text of many pieces of their own, and a paste over most of it")
+        << ownPieces(120000) << QList<TextEdit>{{10, 100000, ownPieces(90000)}, {middle, 0, QStringLiteral("V")}};
     // Runs of both directions, some across the pieces, ordered as one line.
     const QString hebrew = QStringLiteral("\u05d0\u05d1\u05d2\u05d3 \u05d4\u05d5\u05d6");
     QString mixed;

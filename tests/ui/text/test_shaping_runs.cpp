@@ -119,7 +119,47 @@ class ShapingRunsTest : public QObject {
 
 private slots:
     void runsStartWhereQtsLayoutStartsThem();
+    void longStretchesOfAsciiEndByLength_data();
+    void longStretchesOfAsciiEndByLength();
 };
+
+using Starts = QList<QPair<int, bool>>;
+
+// Runs of ASCII as long as an address, where Qt's itemizer starts a run only
+// after qtShapingLength characters, at a tab and after it, and at a change
+// of script, counted from where the text is read.
+void ShapingRunsTest::longStretchesOfAsciiEndByLength_data()
+{
+    constexpr int length = ShapingRuns::qtShapingLength;
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<Starts>("starts");
+    const QString as = QString(10000, QLatin1Char('a'));
+    QTest::newRow("letters") << as << 0 << 10000 << Starts{{length, true}, {2 * length, true}};
+    QTest::newRow("letters read from within")
+        << as << 100 << 9000 << Starts{{100 + length, true}, {100 + 2 * length, true}};
+    QTest::newRow("a tab") << as.left(5000) + u'\t' + as.left(9000) << 0 << 14001
+                           << Starts{{length, true}, {5000, false}, {5001, false}, {5001 + length, true},
+                                  {5001 + 2 * length, true}};
+    QTest::newRow("a Greek letter") << QStringLiteral("http://") + as.left(5000) + QChar(0x03b1) + as.left(5000) << 0
+                                    << 10008
+                                    << Starts{{length, true}, {5007, false}, {5008, false}, {5008 + length, true}};
+    QTest::newRow("digits and signs before letters")
+        << QStringLiteral("123/%2F") + as.left(9000) << 0 << 9007 << Starts{{length, true}, {2 * length, true}};
+}
+
+void ShapingRunsTest::longStretchesOfAsciiEndByLength()
+{
+    QFETCH(QString, text);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(Starts, starts);
+    Starts found;
+    for (const ShapingRuns::Start &start : ShapingRuns::of(text, from, to))
+        found.append({start.position, start.byLength});
+    QCOMPARE(found, starts);
+}
 
 void ShapingRunsTest::runsStartWhereQtsLayoutStartsThem()
 {
