@@ -1,0 +1,252 @@
+// The lazy layout of a long paragraph against Qt's layout of the whole
+// paragraph, wrapped at the same width: the same lines, the same caret
+// places and hit-tests, and the same pixels where drawn.
+#include "paragraphlayout.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTest>
+#include <QTextLayout>
+
+#include <functional>
+
+namespace {
+
+constexpr qreal lineWidth = 613;
+
+QTextOption wrapping(Qt::LayoutDirection direction)
+{
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    option.setTextDirection(direction);
+    return option;
+}
+
+// Qt's layout of the whole paragraph, its lines stacked as
+// QPlainTextDocumentLayout::layoutBlock stacks them.
+struct WholeLayout {
+    QTextLayout layout;
+
+    WholeLayout(const QString &text, const QTextOption &option)
+        : layout(text, QGuiApplication::font())
+    {
+        layout.setTextOption(option);
+        layout.setCacheEnabled(true);
+        layout.beginLayout();
+        qreal y = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLeadingIncluded(true);
+            line.setLineWidth(lineWidth);
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+            if (line.leading() < 0)
+                y += std::ceil(line.leading());
+        }
+        layout.endLayout();
+    }
+};
+
+struct Lazy {
+    ParagraphLayout layout;
+
+    Lazy(const QString &text, const QTextOption &option)
+        : layout(text)
+    {
+        layout.setFont(QGuiApplication::font());
+        layout.setTextOption(option);
+        layout.setLineWidth(lineWidth);
+    }
+};
+
+// Texts made of pieces drawn at random from a fixed seed, up to a length.
+QString randomText(int length, quint32 seed, const std::function<QString(QRandomGenerator &)> &piece)
+{
+    QRandomGenerator random(seed);
+    QString text;
+    text.reserve(length + 64);
+    while (text.size() < length)
+        text += piece(random);
+    return text;
+}
+
+QString pick(QRandomGenerator &random, const QStringList &choices)
+{
+    return choices[int(random.bounded(quint32(choices.size())))];
+}
+
+QString base64(int length)
+{
+    static const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/");
+    return QStringLiteral("data:image/png;base64,") +
+        randomText(length, 36, [](QRandomGenerator &random) { return QString(alphabet[int(random.bounded(64u))]); });
+}
+
+QString word(QRandomGenerator &random, const QString &letters, int longest)
+{
+    QString made;
+    const int length = 1 + int(random.bounded(quint32(longest)));
+    for (int i = 0; i < length; ++i)
+        made += letters[int(random.bounded(quint32(letters.size())))];
+    return made;
+}
+
+QString words(int length)
+{
+    return randomText(length, 7, [](QRandomGenerator &random) {
+        return word(random, QStringLiteral("abcdefghijklmnopqrstuvwxyzAVTWYo"), 12) +
+            pick(random,
+                {QStringLiteral(" "), QStringLiteral(", "), QStringLiteral(". "), QStringLiteral("  "),
+                    QStringLiteral("-"), QStringLiteral("\t")});
+    });
+}
+
+QString bodyTag(int length)
+{
+    return QStringLiteral("<BODY onLoad=\"popUp('http://www.example.com/") + QString(length, u'a') +
+        QStringLiteral(".html')\"> and some words after it, to wrap");
+}
+
+QString mixedScripts(int length)
+{
+    return randomText(length, 11, [](QRandomGenerator &random) {
+        static const QStringList alphabets{QStringLiteral("abcdefghij"), QStringLiteral("αβγδεζηθ"),
+            QStringLiteral("абвгдежз"), QStringLiteral("漢字仮名交じり文"), QStringLiteral("कखगघङचछज"),
+            QStringLiteral("0123456789")};
+        return word(random, pick(random, alphabets), 9) +
+            pick(random,
+                {QStringLiteral(" "), QStringLiteral("/"), QStringLiteral(" \U0001F600 "), QStringLiteral(". ")});
+    });
+}
+
+QString rightToLeft(int length)
+{
+    return randomText(length, 13, [](QRandomGenerator &random) {
+        static const QStringList alphabets{QStringLiteral("אבגדהוזחטי"), QStringLiteral("ابتثجحخدذر"),
+            QStringLiteral("0123456789"), QStringLiteral("abcdef")};
+        const QString made = word(random, pick(random, alphabets), 8);
+        if (random.bounded(200u) == 0)
+            return made + QStringLiteral(" (");
+        if (random.bounded(8u) == 0)
+            return QStringLiteral("(") + made + pick(random, {QStringLiteral(") "), QStringLiteral(" [1]) ")});
+        return made + pick(random, {QStringLiteral(" "), QStringLiteral(", "), QStringLiteral(": ")});
+    });
+}
+
+QImage drawn(const std::function<void(QPainter &)> &draw, QSize size)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    draw(painter);
+    return image;
+}
+
+} // namespace
+
+class ParagraphLayoutTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void linesAreThoseOfTheWholeLayout_data();
+    void linesAreThoseOfTheWholeLayout();
+    void linesDrawAsTheWholeLayout_data() { linesAreThoseOfTheWholeLayout_data(); }
+    void linesDrawAsTheWholeLayout();
+    void laysOutOnlyWhatIsAsked();
+};
+
+void ParagraphLayoutTest::linesAreThoseOfTheWholeLayout_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::newRow("base64, 1 MiB") << base64(1024 * 1024) << Qt::LayoutDirectionAuto;
+    QTest::newRow("base64 of an odd length") << base64(70001) << Qt::LayoutDirectionAuto;
+    QTest::newRow("words and tabs") << words(300 * 1024) << Qt::LayoutDirectionAuto;
+    QTest::newRow("one long word in a body tag") << bodyTag(150 * 1024) << Qt::LayoutDirectionAuto;
+    QTest::newRow("mixed scripts") << mixedScripts(200 * 1024) << Qt::LayoutDirectionAuto;
+    QTest::newRow("right to left") << rightToLeft(200 * 1024) << Qt::RightToLeft;
+    QTest::newRow("right to left, automatic") << rightToLeft(60 * 1024) << Qt::LayoutDirectionAuto;
+    QTest::newRow("right to left after more unpaired brackets than the bidi algorithm reads")
+        << QString(70, u'(') + rightToLeft(40 * 1024) << Qt::RightToLeft;
+    QTest::newRow("short") << QStringLiteral("a few words") << Qt::LayoutDirectionAuto;
+    QTest::newRow("empty") << QString() << Qt::LayoutDirectionAuto;
+}
+
+void ParagraphLayoutTest::linesAreThoseOfTheWholeLayout()
+{
+    QFETCH(QString, text);
+    QFETCH(Qt::LayoutDirection, direction);
+    const WholeLayout whole(text, wrapping(direction));
+    Lazy lazy(text, wrapping(direction));
+    while (lazy.layout.layOutMore()) {}
+    QCOMPARE(lazy.layout.lineCount(), whole.layout.lineCount());
+    QRandomGenerator random(5);
+    for (int i = 0; i < whole.layout.lineCount(); ++i) {
+        const QTextLine expected = whole.layout.lineAt(i);
+        const ParagraphLayout::Line &line = lazy.layout.lineAt(i);
+        QCOMPARE(line.start, expected.textStart());
+        QCOMPARE(line.length, expected.textLength());
+        QCOMPARE(line.naturalWidth, expected.naturalTextWidth());
+        QCOMPARE(line.top, expected.y());
+        QCOMPARE(line.height, expected.height());
+        if (random.bounded(20u) != 0 && i != whole.layout.lineCount() - 1)
+            continue;
+        for (int sample = 0; sample < 8; ++sample) {
+            const int position = line.start + int(random.bounded(quint32(line.length + 1)));
+            QCOMPARE(lazy.layout.cursorToX(i, position), expected.cursorToX(position));
+            const qreal x = random.bounded(lineWidth + 40) - 20;
+            for (const auto mode : {QTextLine::CursorBetweenCharacters, QTextLine::CursorOnCharacter})
+                QCOMPARE(lazy.layout.xToCursor(i, x, mode), expected.xToCursor(x, mode));
+        }
+    }
+}
+
+// A view on lines far into the paragraph, with a selection that starts
+// above it and ends inside it, as the output window draws it.
+void ParagraphLayoutTest::linesDrawAsTheWholeLayout()
+{
+    QFETCH(QString, text);
+    QFETCH(Qt::LayoutDirection, direction);
+    const WholeLayout whole(text, wrapping(direction));
+    Lazy lazy(text, wrapping(direction));
+    const QSize view(640, 300);
+    QRandomGenerator random(17);
+    for (int round = 0; round < 4; ++round) {
+        const qreal bottom = whole.layout.lineAt(whole.layout.lineCount() - 1).y();
+        const qreal top = round == 0 ? 0 : std::floor(random.bounded(std::max<qreal>(bottom, 1)));
+        const int selected = int(random.bounded(quint32(text.size() + 1)));
+        QTextLayout::FormatRange selection;
+        selection.start = round % 2 ? 0 : selected;
+        selection.length = round % 2 ? selected : int(text.size()) + 1 - selected;
+        selection.format.setBackground(Qt::darkBlue);
+        selection.format.setForeground(Qt::white);
+        const QPointF position(4, 4 - top);
+        const QRectF clip(QPointF(0, 0), QSizeF(view));
+        const QImage expected =
+            drawn([&](QPainter &painter) { whole.layout.draw(&painter, position, {selection}, clip); }, view);
+        const QImage actual =
+            drawn([&](QPainter &painter) { lazy.layout.draw(painter, position, clip, {selection}); }, view);
+        QVERIFY2(actual == expected, qPrintable(QStringLiteral("a view from y %1").arg(top)));
+    }
+}
+
+// A view on the top of a long paragraph lays out a chunk or two of it; a
+// line far down lays out as far as it.
+void ParagraphLayoutTest::laysOutOnlyWhatIsAsked()
+{
+    const QString text = base64(4 * 1024 * 1024);
+    Lazy lazy(text, wrapping(Qt::LayoutDirectionAuto));
+    lazy.layout.layOutToY(400);
+    QVERIFY(lazy.layout.laidOutTo() < 64 * 1024);
+    QVERIFY(!lazy.layout.isComplete());
+    QVERIFY(lazy.layout.estimatedHeight() > 100 * lazy.layout.laidOutHeight());
+    const int middle = int(text.size() / 2);
+    const int line = lazy.layout.lineForPosition(middle);
+    QVERIFY(lazy.layout.lineAt(line).start <= middle);
+    QVERIFY(lazy.layout.lineAt(line).start + lazy.layout.lineAt(line).length > middle);
+    QVERIFY(lazy.layout.laidOutTo() < middle + 64 * 1024);
+}
+
+QTEST_MAIN(ParagraphLayoutTest)
+#include "test_paragraph_layout.moc"

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QFont>
+#include <QTextOption>
+
+#include <memory>
+
+class QString;
+class QTextLayout;
+
+// A part of a long paragraph laid out by Qt as the whole paragraph lays it
+// out: the text from a clean place (ChunkStarts) to the chunk's end, its
+// first line made to end where the wanted lines start (a line filled by a
+// count of clusters, QTextLine::setNumColumns), then the wanted lines, each
+// filled to the width (QTextLine::setLineWidth) as
+// QPlainTextDocumentLayout::layoutBlock fills a block's lines. A line laid
+// out from where the whole paragraph starts one, with the same glyphs and
+// break opportunities after it, is the same line: Qt fills a line from its
+// start alone.
+class ParagraphChunk {
+public:
+    struct Shape {
+        QFont font;
+        QTextOption option;
+        qreal lineWidth = 0;
+    };
+
+    // The text the chunk lays out, from its clean place, and where its
+    // first wanted line starts.
+    int from = 0, to = 0, linesFrom = 0;
+    // The clusters of the line before the wanted ones, none where they
+    // start at from.
+    int leadColumns = 0;
+
+    // Finds the lead line's clusters; false where no count ends a line
+    // where the wanted lines start.
+    bool findLead(const QString &text, const Shape &shape);
+    // The layout of the chunk's text with its lead line and, after it, as
+    // many lines as asked, or as fit, laid out top to bottom from y 0.
+    std::unique_ptr<QTextLayout> layOut(const QString &text, const Shape &shape, int lines = -1) const;
+    // The lines of a layOut that are wanted ones, after the lead line.
+    int leadLines() const { return leadColumns > 0 ? 1 : 0; }
+};

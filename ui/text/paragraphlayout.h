@@ -1,0 +1,111 @@
+#pragma once
+
+#include "paragraphchunk.h"
+#include "shapedpieces.h"
+
+#include <QList>
+#include <QTextLayout>
+
+#include <memory>
+#include <vector>
+
+class ChunkStarts;
+class QPainter;
+class QPointF;
+class QRectF;
+class QString;
+
+// One paragraph wrapped into lines as Qt's text layout wraps the whole of it
+// (QPlainTextDocumentLayout::layoutBlock), for a paragraph of any length,
+// laid out lazily: lines are made from the top, a chunk of text at a time,
+// only as far as a query asks (a line, a y or a text position), and only
+// their starts, lengths, widths and heights are kept. Each chunk is laid out
+// by Qt from a place where the whole paragraph's layout starts a run it
+// shapes, its first line filled up to the start of the lines wanted
+// (ParagraphChunk), so that its lines are the whole layout's lines, glyph
+// for glyph; a chunk's last two lines, which may see its cut end, are laid
+// out again by the next chunk. The few chunks last used keep their shaped
+// text (ShapedPieces) for drawing and hit-testing.
+//
+// Positions are positions in the paragraph's text; y runs from the
+// paragraph's top.
+class ParagraphLayout {
+public:
+    struct Line {
+        int start = 0, length = 0;
+        qreal top = 0, height = 0;
+        qreal naturalWidth = 0;
+        int chunk = 0;
+    };
+
+    // The text is read where it lives; reset() is told of every change.
+    explicit ParagraphLayout(const QString &text);
+    ~ParagraphLayout();
+    ParagraphLayout(const ParagraphLayout &) = delete;
+    ParagraphLayout &operator=(const ParagraphLayout &) = delete;
+
+    // Each forgets the lines laid out.
+    void setFont(const QFont &font);
+    void setTextOption(const QTextOption &option);
+    void setLineWidth(qreal width);
+    void reset();
+
+    // Lays out until the line is known, the lines reach below the y, or a
+    // line holds the position; each stops at the paragraph's end.
+    void layOutToLine(int line);
+    void layOutToY(qreal y);
+    void layOutToPosition(int position);
+    // Lays out one more chunk; false once the paragraph is laid out.
+    bool layOutMore();
+    bool isComplete() const { return m_complete; }
+
+    // The lines laid out so far, and how far they reach.
+    int lineCount() const { return int(m_lines.size()); }
+    const Line &lineAt(int line) const { return m_lines[size_t(line)]; }
+    qreal laidOutHeight() const;
+    int laidOutTo() const { return m_laidOutTo; }
+    // The lines and height of the whole paragraph, those not yet laid out
+    // counted at the average length and height of those that are.
+    int estimatedLineCount() const;
+    qreal estimatedHeight() const;
+
+    // Each lays out as far as it needs. The line holding the position (the
+    // last one for the text's end), the line at the y.
+    int lineForPosition(int position);
+    int lineForY(qreal y);
+    // Where the caret before the position stands in the line, and the
+    // position nearest the x in the line.
+    qreal cursorToX(int line, int position);
+    int xToCursor(int line, qreal x, QTextLine::CursorPosition mode = QTextLine::CursorBetweenCharacters);
+    // The Qt line of the chunk's layout that is the line, valid until the
+    // next query.
+    QTextLine qtLine(int line);
+
+    // Draws the lines that meet the clip, the paragraph's top left at the
+    // position, as QTextLayout::draw draws them, selections in paragraph
+    // positions.
+    void draw(QPainter &painter, const QPointF &position, const QRectF &clip,
+        const QList<QTextLayout::FormatRange> &selections = {});
+
+private:
+    struct Chunk : ParagraphChunk {
+        int firstLine = 0, lineCount = 0;
+        // Whether its layout holds a line after its own, far below, so
+        // that its last one is not the paragraph's.
+        bool hasTailLine = false;
+    };
+
+    bool isRightToLeft() const;
+    QTextLayout &layoutOf(int chunk);
+    void hideOtherLines(QTextLayout &layout, const Chunk &chunk, qreal clipTop, qreal clipBottom) const;
+    void addChunk(Chunk chunk, std::unique_ptr<QTextLayout> layout, int accepted);
+
+    const QString &m_text;
+    ParagraphChunk::Shape m_shape;
+    std::unique_ptr<ChunkStarts> m_starts;
+    std::vector<Line> m_lines;
+    std::vector<Chunk> m_chunks;
+    ShapedPieces m_shaped;
+    int m_laidOutTo = 0;
+    bool m_complete = false;
+};
