@@ -128,6 +128,15 @@ int ChunkStarts::runStartAfter(int position) const
     return size;
 }
 
+std::vector<int> ChunkStarts::runStartsBetween(int from, int to) const
+{
+    std::vector<int> positions;
+    for (const ShapingRuns::Start &start : runsBetween(m_scanFrom, to))
+        if (start.position > from)
+            positions.push_back(start.position);
+    return positions;
+}
+
 // The runs the whole layout starts after a clean place, up to a position.
 std::vector<ShapingRuns::Start> ChunkStarts::runsBetween(int from, int to) const
 {

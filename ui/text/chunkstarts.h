@@ -34,6 +34,9 @@ public:
     // the end of a run read glyphs of the next one, QTextLine::layout_helper
     // finding a line's last glyph by an index into the next run's glyphs).
     int runStartAfter(int position) const;
+    // The places after from, before to, where the whole layout starts a run
+    // it shapes, from at or after the last clean place found.
+    std::vector<int> runStartsBetween(int from, int to) const;
     // Asks again from a place found before, after the text from there on
     // changed.
     void restartAt(int position);

@@ -63,6 +63,10 @@ std::unique_ptr<QTextLayout> ParagraphChunk::layOut(const QString &text, const S
             break;
         line.setLeadingIncluded(true);
         line.setLineWidth(shape.lineWidth);
+        if (made == 0 && shape.fitsFirstLine) {
+            line.setLineWidth(0);
+            line.setLineWidth(line.horizontalAdvance());
+        }
         line.setPosition(QPointF(0, y));
         y += line.height();
     }

@@ -23,6 +23,12 @@ public:
         QFont font;
         QTextOption option;
         qreal lineWidth = 0;
+        // Whether the first wanted line is set at no width, so that it
+        // ends after its first word as a line too narrow for the word does,
+        // then again at its own advance, so that its caret places are not
+        // held within no width (QTextLine::cursorToX keeps within a
+        // wrapping line's width).
+        bool fitsFirstLine = false;
     };
 
     // The text the chunk lays out, from its clean place, and where its

@@ -5,6 +5,8 @@
 
 #include "chunkstarts.h"
 #include "layoutpainter.h"
+#include "longline.h"
+#include "wordends.h"
 
 #include <QPainter>
 #include <QRectF>
@@ -20,6 +22,8 @@ namespace {
 // most, as a line too long for the first is looked for.
 constexpr int chunkLength = 16 * 1024;
 constexpr int longestChunk = 1024 * 1024;
+// A chunk this long whose first line runs past its end holds a long line.
+constexpr int longLineChunk = 64 * 1024;
 // Lines at a chunk's end that its cut end may have changed.
 constexpr int unsureLines = 2;
 // The gap between the lines of a chunk's layout that are not its own and
@@ -64,11 +68,19 @@ bool ParagraphLayout::isRightToLeft() const
     return direction == Qt::RightToLeft || (direction == Qt::LayoutDirectionAuto && m_text.isRightToLeft());
 }
 
+ParagraphChunk::Shape ParagraphLayout::chunkShape() const
+{
+    ParagraphChunk::Shape shape = m_shape;
+    shape.option.setTextDirection(isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    return shape;
+}
+
 void ParagraphLayout::reset()
 {
     m_starts = std::make_unique<ChunkStarts>(m_text, isRightToLeft());
     m_lines.clear();
     m_chunks.clear();
+    m_longLines.clear();
     m_shaped.clear();
     m_laidOutTo = 0;
     m_complete = false;
@@ -76,12 +88,14 @@ void ParagraphLayout::reset()
 
 // The next chunk from where the lines laid out end: as long as it needs to
 // hold a line whose end it can be sure of, its last lines left to the next.
+// A line that runs past a long chunk's end is one word too wide for the
+// width, set apart as a long line in a paragraph read left to right, once
+// the lines before it are laid out.
 bool ParagraphLayout::layOutMore()
 {
     if (m_complete)
         return false;
-    ParagraphChunk::Shape shape = m_shape;
-    shape.option.setTextDirection(isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    const ParagraphChunk::Shape shape = chunkShape();
     Chunk chunk;
     chunk.linesFrom = m_laidOutTo;
     chunk.firstLine = lineCount();
@@ -99,7 +113,41 @@ bool ParagraphLayout::layOutMore()
             addChunk(chunk, std::move(layout), std::max(accepted, 1));
             return !m_complete;
         }
+        const QTextLine last = layout->lineAt(layout->lineCount() - 1);
+        if (length >= longLineChunk && !isRightToLeft() &&
+            last.textStart() + last.textLength() == chunk.to - chunk.from) {
+            // The lines before the long one are sure: its word ends them.
+            if (lines > 1)
+                addChunk(chunk, std::move(layout), lines - 1);
+            else
+                addLongLine(chunk);
+            return !m_complete;
+        }
     }
+}
+
+// The long line's word, the blanks after it, and the next word, which its
+// last piece lays out so that Qt ends the line there.
+void ParagraphLayout::addLongLine(Chunk chunk)
+{
+    const int size = int(m_text.size());
+    const int start = chunk.linesFrom;
+    const int end = WordEnds::blanksEnd(m_text, WordEnds::wordEnd(m_text, start));
+    const int nextWordEnd = end < size ? WordEnds::wordEnd(m_text, end) : size;
+    const int layoutEnd = m_starts->runStartAfter(std::min(size, nextWordEnd + 1));
+    chunk.longLine = int(m_longLines.size());
+    m_longLines.push_back(
+        std::make_unique<LongLine>(chunk.from, start, end, m_starts->runStartsBetween(start, end), layoutEnd));
+    LongLine &line = *m_longLines.back();
+    const LongLine::Source source{m_text, chunkShape()};
+    line.measureMore(source);
+    m_lines.push_back(
+        {start, end - start, laidOutHeight(), line.height(source), line.naturalWidth(), int(m_chunks.size())});
+    chunk.lineCount = 1;
+    chunk.to = end;
+    m_laidOutTo = end;
+    m_complete = end >= size;
+    m_chunks.push_back(chunk);
 }
 
 // Keeps the chunk's first lines, and its layout for drawing, with the lines
@@ -186,9 +234,8 @@ QTextLayout &ParagraphLayout::layoutOf(int chunk)
     if (QTextLayout *kept = m_shaped.find(chunk))
         return *kept;
     const Chunk &made = m_chunks[size_t(chunk)];
-    ParagraphChunk::Shape shape = m_shape;
-    shape.option.setTextDirection(isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
-    std::unique_ptr<QTextLayout> layout = made.layOut(m_text, shape, made.lineCount + (made.hasTailLine ? 1 : 0));
+    std::unique_ptr<QTextLayout> layout =
+        made.layOut(m_text, chunkShape(), made.lineCount + (made.hasTailLine ? 1 : 0));
     return m_shaped.keep(chunk, std::move(layout));
 }
 
@@ -196,13 +243,53 @@ QTextLine ParagraphLayout::qtLine(int line)
 {
     const Line &found = m_lines[size_t(line)];
     const Chunk &chunk = m_chunks[size_t(found.chunk)];
+    if (chunk.longLine >= 0)
+        return {};
     return layoutOf(found.chunk).lineAt(chunk.leadLines() + line - chunk.firstLine);
+}
+
+LongLine *ParagraphLayout::longLineAt(int line) const
+{
+    const int index = m_chunks[size_t(m_lines[size_t(line)].chunk)].longLine;
+    return index < 0 ? nullptr : m_longLines[size_t(index)].get();
+}
+
+// A long line's width, estimated until it is measured, is kept current
+// with each of its queries.
+void ParagraphLayout::updateWidth(int line)
+{
+    if (const LongLine *longLine = longLineAt(line))
+        m_lines[size_t(line)].naturalWidth = longLine->naturalWidth();
+}
+
+bool ParagraphLayout::measureMore()
+{
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        LongLine *longLine = longLineAt(int(i));
+        if (longLine && !longLine->isMeasured()) {
+            longLine->measureMore({m_text, chunkShape()});
+            updateWidth(int(i));
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ParagraphLayout::isWidthExact(int line) const
+{
+    const LongLine *longLine = longLineAt(line);
+    return !longLine || longLine->isMeasured();
 }
 
 qreal ParagraphLayout::cursorToX(int line, int position)
 {
     layOutToLine(line);
     line = std::clamp(line, 0, lineCount() - 1);
+    if (LongLine *longLine = longLineAt(line)) {
+        const qreal x = longLine->cursorToX({m_text, chunkShape()}, position);
+        updateWidth(line);
+        return x;
+    }
     return qtLine(line).cursorToX(position - m_chunks[size_t(m_lines[size_t(line)].chunk)].from);
 }
 
@@ -210,6 +297,11 @@ int ParagraphLayout::xToCursor(int line, qreal x, QTextLine::CursorPosition mode
 {
     layOutToLine(line);
     line = std::clamp(line, 0, lineCount() - 1);
+    if (LongLine *longLine = longLineAt(line)) {
+        const int position = longLine->xToCursor({m_text, chunkShape()}, x, mode);
+        updateWidth(line);
+        return position;
+    }
     return m_chunks[size_t(m_lines[size_t(line)].chunk)].from + qtLine(line).xToCursor(x, mode);
 }
 
@@ -253,6 +345,11 @@ void ParagraphLayout::draw(
             moved.append(range);
         }
         const QPointF origin = position + QPointF(0, m_lines[size_t(made.firstLine)].top);
+        if (LongLine *longLine = longLineAt(made.firstLine)) {
+            longLine->draw({m_text, chunkShape()}, painter, origin, clip, selections);
+            updateWidth(made.firstLine);
+            continue;
+        }
         QTextLayout &layout = layoutOf(chunk);
         hideOtherLines(layout, made, clip.top() - origin.y(), clip.bottom() - origin.y());
         drawLayoutInClip(painter, layout, origin, moved, clip);

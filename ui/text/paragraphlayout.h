@@ -10,6 +10,7 @@
 #include <vector>
 
 class ChunkStarts;
+class LongLine;
 class QPainter;
 class QPointF;
 class QRectF;
@@ -25,7 +26,8 @@ class QString;
 // (ParagraphChunk), so that its lines are the whole layout's lines, glyph
 // for glyph; a chunk's last two lines, which may see its cut end, are laid
 // out again by the next chunk. The few chunks last used keep their shaped
-// text (ShapedPieces) for drawing and hit-testing.
+// text (ShapedPieces) for drawing and hit-testing. A line that is one word
+// too long for a chunk is a LongLine, laid out and measured in pieces.
 //
 // Positions are positions in the paragraph's text; y runs from the
 // paragraph's top.
@@ -78,8 +80,12 @@ public:
     qreal cursorToX(int line, int position);
     int xToCursor(int line, qreal x, QTextLine::CursorPosition mode = QTextLine::CursorBetweenCharacters);
     // The Qt line of the chunk's layout that is the line, valid until the
-    // next query.
+    // next query; none for a long line, which is laid out in pieces.
     QTextLine qtLine(int line);
+    // Whether the line's width is measured, not estimated: a long line's
+    // is measured as queries reach along it, or a piece a call here.
+    bool isWidthExact(int line) const;
+    bool measureMore();
 
     // Draws the lines that meet the clip, the paragraph's top left at the
     // position, as QTextLayout::draw draws them, selections in paragraph
@@ -93,9 +99,15 @@ private:
         // Whether its layout holds a line after its own, far below, so
         // that its last one is not the paragraph's.
         bool hasTailLine = false;
+        // The long line it is, or -1.
+        int longLine = -1;
     };
 
     bool isRightToLeft() const;
+    ParagraphChunk::Shape chunkShape() const;
+    void addLongLine(Chunk chunk);
+    LongLine *longLineAt(int line) const;
+    void updateWidth(int line);
     QTextLayout &layoutOf(int chunk);
     void hideOtherLines(QTextLayout &layout, const Chunk &chunk, qreal clipTop, qreal clipBottom) const;
     void addChunk(Chunk chunk, std::unique_ptr<QTextLayout> layout, int accepted);
@@ -105,6 +117,7 @@ private:
     std::unique_ptr<ChunkStarts> m_starts;
     std::vector<Line> m_lines;
     std::vector<Chunk> m_chunks;
+    std::vector<std::unique_ptr<LongLine>> m_longLines;
     ShapedPieces m_shaped;
     int m_laidOutTo = 0;
     bool m_complete = false;

@@ -154,6 +154,7 @@ private slots:
     void linesDrawAsTheWholeLayout_data() { linesAreThoseOfTheWholeLayout_data(); }
     void linesDrawAsTheWholeLayout();
     void laysOutOnlyWhatIsAsked();
+    void measuresALongLineOnlyAsFarAsAsked();
 };
 
 void ParagraphLayoutTest::linesAreThoseOfTheWholeLayout_data()
@@ -180,30 +181,33 @@ void ParagraphLayoutTest::linesAreThoseOfTheWholeLayout()
     const WholeLayout whole(text, wrapping(direction));
     Lazy lazy(text, wrapping(direction));
     while (lazy.layout.layOutMore()) {}
+    while (lazy.layout.measureMore()) {}
     QCOMPARE(lazy.layout.lineCount(), whole.layout.lineCount());
     QRandomGenerator random(5);
     for (int i = 0; i < whole.layout.lineCount(); ++i) {
         const QTextLine expected = whole.layout.lineAt(i);
         const ParagraphLayout::Line &line = lazy.layout.lineAt(i);
+        QVERIFY(lazy.layout.isWidthExact(i));
         QCOMPARE(line.start, expected.textStart());
         QCOMPARE(line.length, expected.textLength());
         QCOMPARE(line.naturalWidth, expected.naturalTextWidth());
         QCOMPARE(line.top, expected.y());
         QCOMPARE(line.height, expected.height());
-        if (random.bounded(20u) != 0 && i != whole.layout.lineCount() - 1)
+        if (whole.layout.lineCount() > 50 && random.bounded(20u) != 0 && i != whole.layout.lineCount() - 1)
             continue;
-        for (int sample = 0; sample < 8; ++sample) {
+        for (int sample = 0; sample < 16; ++sample) {
             const int position = line.start + int(random.bounded(quint32(line.length + 1)));
             QCOMPARE(lazy.layout.cursorToX(i, position), expected.cursorToX(position));
-            const qreal x = random.bounded(lineWidth + 40) - 20;
+            const qreal x = random.bounded(std::max(lineWidth, line.naturalWidth) + 40) - 20;
             for (const auto mode : {QTextLine::CursorBetweenCharacters, QTextLine::CursorOnCharacter})
                 QCOMPARE(lazy.layout.xToCursor(i, x, mode), expected.xToCursor(x, mode));
         }
     }
 }
 
-// A view on lines far into the paragraph, with a selection that starts
-// above it and ends inside it, as the output window draws it.
+// Views on lines far into the paragraph, and along a line wider than the
+// view, with a selection that starts above or inside and ends inside or
+// below, as the output window draws them.
 void ParagraphLayoutTest::linesDrawAsTheWholeLayout()
 {
     QFETCH(QString, text);
@@ -212,22 +216,25 @@ void ParagraphLayoutTest::linesDrawAsTheWholeLayout()
     Lazy lazy(text, wrapping(direction));
     const QSize view(640, 300);
     QRandomGenerator random(17);
-    for (int round = 0; round < 4; ++round) {
+    const qreal widest = whole.layout.maximumWidth();
+    for (int round = 0; round < 6; ++round) {
         const qreal bottom = whole.layout.lineAt(whole.layout.lineCount() - 1).y();
         const qreal top = round == 0 ? 0 : std::floor(random.bounded(std::max<qreal>(bottom, 1)));
+        // Scrolled along a line wider than the view, in the later rounds.
+        const qreal left = round < 4 ? 0 : std::floor(random.bounded(std::max<qreal>(widest - view.width(), 1)));
         const int selected = int(random.bounded(quint32(text.size() + 1)));
         QTextLayout::FormatRange selection;
         selection.start = round % 2 ? 0 : selected;
         selection.length = round % 2 ? selected : int(text.size()) + 1 - selected;
         selection.format.setBackground(Qt::darkBlue);
         selection.format.setForeground(Qt::white);
-        const QPointF position(4, 4 - top);
+        const QPointF position(4 - left, 4 - top);
         const QRectF clip(QPointF(0, 0), QSizeF(view));
         const QImage expected =
             drawn([&](QPainter &painter) { whole.layout.draw(&painter, position, {selection}, clip); }, view);
         const QImage actual =
             drawn([&](QPainter &painter) { lazy.layout.draw(painter, position, clip, {selection}); }, view);
-        QVERIFY2(actual == expected, qPrintable(QStringLiteral("a view from y %1").arg(top)));
+        QVERIFY2(actual == expected, qPrintable(QStringLiteral("a view from x %1, y %2").arg(left).arg(top)));
     }
 }
 
@@ -246,6 +253,30 @@ void ParagraphLayoutTest::laysOutOnlyWhatIsAsked()
     QVERIFY(lazy.layout.lineAt(line).start <= middle);
     QVERIFY(lazy.layout.lineAt(line).start + lazy.layout.lineAt(line).length > middle);
     QVERIFY(lazy.layout.laidOutTo() < middle + 64 * 1024);
+}
+
+// A word megabytes long is one line, found and placed without being
+// measured whole: its width is estimated, and made exact piece by piece.
+void ParagraphLayoutTest::measuresALongLineOnlyAsFarAsAsked()
+{
+    const QString text = bodyTag(4 * 1024 * 1024);
+    Lazy lazy(text, wrapping(Qt::LayoutDirectionAuto));
+    lazy.layout.layOutToY(400);
+    QVERIFY(lazy.layout.isComplete());
+    QCOMPARE(lazy.layout.lineCount(), 3);
+    QCOMPARE(lazy.layout.lineAt(1).start, 44);
+    QCOMPARE(lazy.layout.lineAt(2).start, text.indexOf(QStringLiteral("and some")));
+    QVERIFY(!lazy.layout.isWidthExact(1));
+    const qreal estimated = lazy.layout.lineAt(1).naturalWidth;
+    const int near = lazy.layout.xToCursor(1, 1000);
+    QVERIFY(near > 44 && near < 44 + 1000);
+    QVERIFY(!lazy.layout.isWidthExact(1));
+    while (lazy.layout.measureMore()) {}
+    QVERIFY(lazy.layout.isWidthExact(1));
+    QVERIFY(std::abs(lazy.layout.lineAt(1).naturalWidth - estimated) < estimated / 100);
+    // Past its end, before the blank that ends it, as Qt's line that wraps.
+    const int end = lazy.layout.lineAt(2).start;
+    QCOMPARE(lazy.layout.xToCursor(1, lazy.layout.lineAt(1).naturalWidth + 50), end - 1);
 }
 
 QTEST_MAIN(ParagraphLayoutTest)
