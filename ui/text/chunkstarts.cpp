@@ -21,6 +21,23 @@ QChar::Script scriptAt(const QString &text, int position)
     return c.isLowSurrogate() ? QChar::Script_Common : c.script();
 }
 
+// Whether any unit of the text may be part of a character that calls for
+// the bidi algorithm: one pass, in blocks without a branch, over a text
+// that, megabytes long, is most often ASCII.
+bool mayHoldDirectional(const QString &text)
+{
+    constexpr qsizetype block = 4096;
+    const char16_t *units = reinterpret_cast<const char16_t *>(text.constData());
+    for (qsizetype from = 0; from < text.size(); from += block) {
+        bool found = false;
+        for (qsizetype i = from; i < std::min(text.size(), from + block); ++i)
+            found |= BidiRuns::mayBeDirectional(units[i]);
+        if (found)
+            return true;
+    }
+    return false;
+}
+
 // How far to look either side of a place for the script its common
 // characters take.
 constexpr int scriptReach = 256;
@@ -41,7 +58,7 @@ void ChunkStarts::reset()
     m_insidePair.clear();
     m_leastEnd = 0;
     m_canStartMidParagraph = true;
-    if (BidiRuns::countDirectional(m_text) == 0)
+    if (!mayHoldDirectional(m_text) || BidiRuns::countDirectional(m_text) == 0)
         return;
     m_canStartMidParagraph = BidiRuns::countControls(m_text) == 0;
     m_levels.assign(size_t(m_text.size()), 0);

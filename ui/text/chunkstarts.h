@@ -42,6 +42,9 @@ public:
     void restartAt(int position);
     // The text has changed as a whole.
     void reset();
+    // Whether the paragraph holds characters that call for the bidi
+    // algorithm.
+    bool isBidirectional() const { return !m_levels.empty(); }
 
 private:
     std::vector<ShapingRuns::Start> runsBetween(int from, int to) const;

@@ -3,6 +3,7 @@
 
 #include "paragraphlayout.h"
 
+#include "bidiruns.h"
 #include "chunkstarts.h"
 #include "layoutpainter.h"
 #include "longline.h"
@@ -144,7 +145,7 @@ void ParagraphLayout::addLongLine(Chunk chunk)
     m_lines.push_back(
         {start, end - start, laidOutHeight(), line.height(source), line.naturalWidth(), int(m_chunks.size())});
     chunk.lineCount = 1;
-    chunk.to = end;
+    chunk.to = layoutEnd;
     m_laidOutTo = end;
     m_complete = end >= size;
     m_chunks.push_back(chunk);
@@ -171,6 +172,35 @@ void ParagraphLayout::addChunk(Chunk chunk, std::unique_ptr<QTextLayout> layout,
     m_complete = m_laidOutTo >= m_text.size() && !chunk.hasTailLine;
     m_chunks.push_back(chunk);
     m_shaped.keep(int(m_chunks.size()) - 1, std::move(layout));
+}
+
+// The chunks laid out from text that ends before the change keep their
+// lines: a line of Qt's wrapping depends on no text past the next line's
+// first word, which its chunk holds, and the line after the last kept one
+// is unchanged text. The rest is laid out again as it is asked.
+// A paragraph of both directions pairs its brackets over its whole length,
+// and is laid out again from its start.
+void ParagraphLayout::changed(int position, int removed, int inserted)
+{
+    Q_UNUSED(removed);
+    const QStringView added = QStringView(m_text).mid(position, inserted);
+    if (m_starts->isBidirectional() || BidiRuns::countDirectional(added) > 0) {
+        reset();
+        return;
+    }
+    size_t kept = 0;
+    while (kept < m_chunks.size() && m_chunks[kept].to < position)
+        ++kept;
+    const int keptLines = kept == 0 ? 0 : m_chunks[kept - 1].firstLine + m_chunks[kept - 1].lineCount;
+    const size_t keptLongLines = size_t(std::count_if(
+        m_chunks.begin(), m_chunks.begin() + qsizetype(kept), [](const Chunk &chunk) { return chunk.longLine >= 0; }));
+    m_chunks.resize(kept);
+    m_lines.resize(size_t(keptLines));
+    m_longLines.resize(keptLongLines);
+    m_shaped.keepOutside(int(kept), std::numeric_limits<int>::max(), 0);
+    m_laidOutTo = m_lines.empty() ? 0 : m_lines.back().start + m_lines.back().length;
+    m_complete = false;
+    m_starts->restartAt(kept == 0 ? 0 : m_chunks.back().from);
 }
 
 qreal ParagraphLayout::laidOutHeight() const

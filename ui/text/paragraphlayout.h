@@ -40,7 +40,8 @@ public:
         int chunk = 0;
     };
 
-    // The text is read where it lives; reset() is told of every change.
+    // The text is read where it lives; changed() or reset() is told of
+    // every change.
     explicit ParagraphLayout(const QString &text);
     ~ParagraphLayout();
     ParagraphLayout(const ParagraphLayout &) = delete;
@@ -51,6 +52,10 @@ public:
     void setTextOption(const QTextOption &option);
     void setLineWidth(qreal width);
     void reset();
+    // The text has changed from the position on: removed characters were
+    // replaced by inserted ones. The lines before it that cannot change
+    // are kept.
+    void changed(int position, int removed, int inserted);
 
     // Lays out until the line is known, the lines reach below the y, or a
     // line holds the position; each stops at the paragraph's end.

@@ -7,8 +7,6 @@
 #include <QString>
 #include <QStringView>
 
-#include <cctype>
-
 namespace {
 
 // A character's script, with the letters of ASCII, by far the most common,
@@ -16,7 +14,7 @@ namespace {
 QChar::Script scriptOf(char32_t c)
 {
     if (c < 0x80)
-        return std::isalpha(int(c)) ? QChar::Script_Latin : QChar::Script_Common;
+        return (c | 0x20) >= u'a' && (c | 0x20) <= u'z' ? QChar::Script_Latin : QChar::Script_Common;
     return QChar::script(c);
 }
 

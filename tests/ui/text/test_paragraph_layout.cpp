@@ -151,6 +151,8 @@ class ParagraphLayoutTest : public QObject {
 private slots:
     void linesAreThoseOfTheWholeLayout_data();
     void linesAreThoseOfTheWholeLayout();
+    void editedParagraphKeepsTheWholeLayoutsLines_data() { linesAreThoseOfTheWholeLayout_data(); }
+    void editedParagraphKeepsTheWholeLayoutsLines();
     void linesDrawAsTheWholeLayout_data() { linesAreThoseOfTheWholeLayout_data(); }
     void linesDrawAsTheWholeLayout();
     void laysOutOnlyWhatIsAsked();
@@ -174,20 +176,19 @@ void ParagraphLayoutTest::linesAreThoseOfTheWholeLayout_data()
     QTest::newRow("empty") << QString() << Qt::LayoutDirectionAuto;
 }
 
-void ParagraphLayoutTest::linesAreThoseOfTheWholeLayout()
+// The lazy layout's lines, laid out to the end and measured, against Qt's
+// layout of the whole paragraph, with caret places and hit-tests in some.
+void compareWithWholeLayout(ParagraphLayout &lazy, const QString &text, const QTextOption &option)
 {
-    QFETCH(QString, text);
-    QFETCH(Qt::LayoutDirection, direction);
-    const WholeLayout whole(text, wrapping(direction));
-    Lazy lazy(text, wrapping(direction));
-    while (lazy.layout.layOutMore()) {}
-    while (lazy.layout.measureMore()) {}
-    QCOMPARE(lazy.layout.lineCount(), whole.layout.lineCount());
+    const WholeLayout whole(text, option);
+    while (lazy.layOutMore()) {}
+    while (lazy.measureMore()) {}
+    QCOMPARE(lazy.lineCount(), whole.layout.lineCount());
     QRandomGenerator random(5);
     for (int i = 0; i < whole.layout.lineCount(); ++i) {
         const QTextLine expected = whole.layout.lineAt(i);
-        const ParagraphLayout::Line &line = lazy.layout.lineAt(i);
-        QVERIFY(lazy.layout.isWidthExact(i));
+        const ParagraphLayout::Line &line = lazy.lineAt(i);
+        QVERIFY(lazy.isWidthExact(i));
         QCOMPARE(line.start, expected.textStart());
         QCOMPARE(line.length, expected.textLength());
         QCOMPARE(line.naturalWidth, expected.naturalTextWidth());
@@ -197,11 +198,42 @@ void ParagraphLayoutTest::linesAreThoseOfTheWholeLayout()
             continue;
         for (int sample = 0; sample < 16; ++sample) {
             const int position = line.start + int(random.bounded(quint32(line.length + 1)));
-            QCOMPARE(lazy.layout.cursorToX(i, position), expected.cursorToX(position));
+            QCOMPARE(lazy.cursorToX(i, position), expected.cursorToX(position));
             const qreal x = random.bounded(std::max(lineWidth, line.naturalWidth) + 40) - 20;
             for (const auto mode : {QTextLine::CursorBetweenCharacters, QTextLine::CursorOnCharacter})
-                QCOMPARE(lazy.layout.xToCursor(i, x, mode), expected.xToCursor(x, mode));
+                QCOMPARE(lazy.xToCursor(i, x, mode), expected.xToCursor(x, mode));
         }
+    }
+}
+
+void ParagraphLayoutTest::linesAreThoseOfTheWholeLayout()
+{
+    QFETCH(QString, text);
+    QFETCH(Qt::LayoutDirection, direction);
+    Lazy lazy(text, wrapping(direction));
+    compareWithWholeLayout(lazy.layout, text, wrapping(direction));
+}
+
+// Edits at random places, after the paragraph is laid out part of the way
+// or whole, each followed by the lines laid out again against Qt's.
+void ParagraphLayoutTest::editedParagraphKeepsTheWholeLayoutsLines()
+{
+    QFETCH(QString, text);
+    QFETCH(Qt::LayoutDirection, direction);
+    text.truncate(120 * 1024);
+    Lazy lazy(text, wrapping(direction));
+    QRandomGenerator random(23);
+    for (int edit = 0; edit < 4; ++edit) {
+        if (edit % 2 == 0)
+            lazy.layout.layOutToPosition(int(random.bounded(quint32(text.size() + 1))));
+        const int position = int(random.bounded(quint32(text.size() + 1)));
+        const int removed = std::min(int(text.size()) - position, int(random.bounded(300u)));
+        const QString inserted = text.mid(int(random.bounded(quint32(text.size() + 1))), int(random.bounded(200u)));
+        text.replace(position, removed, inserted);
+        lazy.layout.changed(position, removed, int(inserted.size()));
+        compareWithWholeLayout(lazy.layout, text, wrapping(direction));
+        if (QTest::currentTestFailed())
+            return;
     }
 }
 
