@@ -1,8 +1,8 @@
 // The text engine's wrapping of one paragraph megabytes long, as the output
-// window shows the snippet's body tag: the first screen, a scroll far down,
-// a click there, the caret sent to the end (the whole paragraph laid out),
-// and the memory held; beside it, Qt's layout of the whole paragraph where
-// it is not too slow to wait for. Runs on Qt's offscreen platform.
+// window shows the snippet's body tag: the first screen, the last one laid
+// out from a guessed line start, the caret sent to the end (the whole
+// paragraph laid out), a scroll far down, a click there, and the memory held; beside it, Qt's layout of the whole
+// paragraph where it is not too slow to wait for. Runs on Qt's offscreen platform.
 #include "paragraphlayout.h"
 
 #include <QElapsedTimer>
@@ -84,13 +84,24 @@ void measure(const char *kind, const QString &text, bool withWholeLayout)
         layout.layOutToY(view.height());
         drawScreen(layout, 0);
     });
+    // The view sent to the end before the paragraph is laid out so far: the
+    // lines from a guessed start a few hundred lines above it.
+    ParagraphLayout tail(text);
+    tail.setFont(QGuiApplication::font());
+    tail.setTextOption(wrapping());
+    tail.setLineWidth(lineWidth);
+    const double toEndGuessed = millisecondsOf([&] {
+        tail.startAt(tail.wordStartAfter(int(std::max<qsizetype>(0, text.size() - 64 * 1024))), 0);
+        tail.layOutToPosition(int(text.size()));
+        drawScreen(tail, std::max<qreal>(0, tail.laidOutHeight() - view.height()));
+    });
     const double toEnd = millisecondsOf([&] { layout.layOutToPosition(int(text.size())); });
     const qreal far = layout.laidOutHeight() * 0.7;
     const double scroll = millisecondsOf([&] { drawScreen(layout, far); });
     const double click = millisecondsOf([&] { layout.xToCursor(layout.lineForY(far + 300), 200); });
-    std::printf("%-8s %6.1f MiB  first screen %8.1f ms  to the end %8.1f ms (%d lines)  scroll %6.1f ms  click "
-                "%6.2f ms  peak RSS %ld MiB\n",
-        kind, double(text.size()) / (1024 * 1024), firstScreen, toEnd, layout.lineCount(), scroll, click,
+    std::printf("%-8s %6.1f MiB  first screen %8.1f ms  end from a guess %6.1f ms  to the end %8.1f ms (%d lines)  "
+                "scroll %6.1f ms  click %6.2f ms  peak RSS %ld MiB\n",
+        kind, double(text.size()) / (1024 * 1024), firstScreen, toEndGuessed, toEnd, layout.lineCount(), scroll, click,
         peakResidentMiB());
     if (!withWholeLayout)
         return;

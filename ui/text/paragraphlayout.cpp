@@ -83,7 +83,8 @@ void ParagraphLayout::reset()
     m_chunks.clear();
     m_longLines.clear();
     m_shaped.clear();
-    m_laidOutTo = 0;
+    m_laidOutTo = m_firstStart = 0;
+    m_firstTop = 0;
     m_complete = false;
 }
 
@@ -96,6 +97,12 @@ bool ParagraphLayout::layOutMore()
 {
     if (m_complete)
         return false;
+    // Laid out from the end of a text, as a guess at a line start may be,
+    // there is no line left.
+    if (m_laidOutTo >= m_text.size() && !m_text.isEmpty()) {
+        m_complete = true;
+        return false;
+    }
     const ParagraphChunk::Shape shape = chunkShape();
     Chunk chunk;
     chunk.linesFrom = m_laidOutTo;
@@ -198,24 +205,40 @@ void ParagraphLayout::changed(int position, int removed, int inserted)
     m_lines.resize(size_t(keptLines));
     m_longLines.resize(keptLongLines);
     m_shaped.keepOutside(int(kept), std::numeric_limits<int>::max(), 0);
-    m_laidOutTo = m_lines.empty() ? 0 : m_lines.back().start + m_lines.back().length;
+    m_laidOutTo = m_lines.empty() ? m_firstStart : m_lines.back().start + m_lines.back().length;
     m_complete = false;
     m_starts->restartAt(kept == 0 ? 0 : m_chunks.back().from);
+}
+
+void ParagraphLayout::startAt(int position, qreal top)
+{
+    reset();
+    m_firstStart = m_laidOutTo = std::clamp(position, 0, int(m_text.size()));
+    m_firstTop = top;
+}
+
+int ParagraphLayout::wordStartAfter(int position) const
+{
+    if (position <= 0)
+        return 0;
+    if (position >= m_text.size())
+        return int(m_text.size());
+    return WordEnds::blanksEnd(m_text, WordEnds::wordEnd(m_text, position));
 }
 
 qreal ParagraphLayout::laidOutHeight() const
 {
     if (m_lines.empty())
-        return 0;
+        return m_firstTop;
     const Line &last = m_lines.back();
     return last.top + last.height;
 }
 
 int ParagraphLayout::estimatedLineCount() const
 {
-    if (m_complete || m_laidOutTo == 0)
+    if (m_complete || m_laidOutTo == m_firstStart)
         return std::max(1, lineCount());
-    const double perLine = double(m_laidOutTo) / lineCount();
+    const double perLine = double(m_laidOutTo - m_firstStart) / lineCount();
     return lineCount() + int(std::ceil((m_text.size() - m_laidOutTo) / perLine));
 }
 
@@ -223,7 +246,7 @@ qreal ParagraphLayout::estimatedHeight() const
 {
     if (m_complete || m_lines.empty())
         return laidOutHeight();
-    return laidOutHeight() / lineCount() * estimatedLineCount();
+    return m_firstTop + (laidOutHeight() - m_firstTop) / lineCount() * estimatedLineCount();
 }
 
 void ParagraphLayout::layOutToLine(int line)
@@ -314,6 +337,8 @@ bool ParagraphLayout::isWidthExact(int line) const
 qreal ParagraphLayout::cursorToX(int line, int position)
 {
     layOutToLine(line);
+    if (m_lines.empty())
+        return 0;
     line = std::clamp(line, 0, lineCount() - 1);
     if (LongLine *longLine = longLineAt(line)) {
         const qreal x = longLine->cursorToX({m_text, chunkShape()}, position);
@@ -326,6 +351,8 @@ qreal ParagraphLayout::cursorToX(int line, int position)
 int ParagraphLayout::xToCursor(int line, qreal x, QTextLine::CursorPosition mode)
 {
     layOutToLine(line);
+    if (m_lines.empty())
+        return m_firstStart;
     line = std::clamp(line, 0, lineCount() - 1);
     if (LongLine *longLine = longLineAt(line)) {
         const int position = longLine->xToCursor({m_text, chunkShape()}, x, mode);

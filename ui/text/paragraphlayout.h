@@ -62,6 +62,15 @@ public:
     void layOutToLine(int line);
     void layOutToY(qreal y);
     void layOutToPosition(int position);
+    // Forgets the lines and lays out from the position as if a line of the
+    // paragraph started there, its top at the y: for a view far into a
+    // paragraph not laid out so far, whose lines, from the first that
+    // starts where one of the paragraph's does, are the paragraph's.
+    void startAt(int position, qreal top);
+    // Where a line may start at or after the position: after the word
+    // there and the blanks after it.
+    int wordStartAfter(int position) const;
+    int firstLineStart() const { return m_firstStart; }
     // Lays out one more chunk; false once the paragraph is laid out.
     bool layOutMore();
     bool isComplete() const { return m_complete; }
@@ -77,7 +86,8 @@ public:
     qreal estimatedHeight() const;
 
     // Each lays out as far as it needs. The line holding the position (the
-    // last one for the text's end), the line at the y.
+    // last one for the text's end), the line at the y; 0 where there is
+    // none, as after startAt() at the text's end.
     int lineForPosition(int position);
     int lineForY(qreal y);
     // Where the caret before the position stands in the line, and the
@@ -125,5 +135,8 @@ private:
     std::vector<std::unique_ptr<LongLine>> m_longLines;
     ShapedPieces m_shaped;
     int m_laidOutTo = 0;
+    // Where the first line starts, and its top.
+    int m_firstStart = 0;
+    qreal m_firstTop = 0;
     bool m_complete = false;
 };

@@ -18,6 +18,26 @@ QChar::Script scriptOf(char32_t c)
     return QChar::script(c);
 }
 
+// A stretch of ASCII without tabs, in a run of Latin or common
+// characters, in which nothing but the run's length starts a run: its end,
+// and whether it holds letters, which make the run's script Latin.
+struct AsciiStretch {
+    int end;
+    bool holdsLetters;
+};
+
+AsciiStretch asciiStretchAt(const QString &text, int position, int to)
+{
+    const char16_t *units = reinterpret_cast<const char16_t *>(text.constData());
+    AsciiStretch stretch{position, false};
+    while (stretch.end < to && units[stretch.end] < 0x80 && units[stretch.end] != u'\t' &&
+        units[stretch.end - 1] != u'\t') {
+        stretch.holdsLetters = stretch.holdsLetters || scriptOf(units[stretch.end]) == QChar::Script_Latin;
+        ++stretch.end;
+    }
+    return stretch;
+}
+
 } // namespace
 
 // As QTextEngine::itemize and Itemizer::generateScriptItems in qtbase 6.11
@@ -36,6 +56,19 @@ std::vector<ShapingRuns::Start> ShapingRuns::of(const QString &text, int from, i
     int runStart = from;
     bool runIsEmoji = from < to && isEmoji(from);
     for (int i = from; i < to;) {
+        if (emoji.empty() && !levels && i > from && (script == QChar::Script_Common || script == QChar::Script_Latin)) {
+            const AsciiStretch stretch = asciiStretchAt(text, i, to);
+            if (stretch.end > i) {
+                if (stretch.holdsLetters)
+                    script = QChar::Script_Latin;
+                for (int cut = runStart + qtShapingLength; cut < stretch.end; cut += qtShapingLength) {
+                    starts.push_back({cut, true});
+                    runStart = cut;
+                }
+                i = stretch.end;
+                continue;
+            }
+        }
         char32_t c = text.at(i).unicode();
         const bool pair = QChar::isHighSurrogate(c) && i + 1 < to && text.at(i + 1).isLowSurrogate();
         if (pair)

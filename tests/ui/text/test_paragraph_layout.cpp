@@ -155,6 +155,8 @@ private slots:
     void editedParagraphKeepsTheWholeLayoutsLines();
     void linesDrawAsTheWholeLayout_data() { linesAreThoseOfTheWholeLayout_data(); }
     void linesDrawAsTheWholeLayout();
+    void linesFromAGuessedStartMeetTheParagraphs_data();
+    void linesFromAGuessedStartMeetTheParagraphs();
     void laysOutOnlyWhatIsAsked();
     void measuresALongLineOnlyAsFarAsAsked();
 };
@@ -270,6 +272,16 @@ void ParagraphLayoutTest::linesDrawAsTheWholeLayout()
     }
 }
 
+void ParagraphLayoutTest::linesFromAGuessedStartMeetTheParagraphs_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::newRow("base64") << base64(512 * 1024) << Qt::LayoutDirectionAuto;
+    QTest::newRow("words and tabs") << words(200 * 1024) << Qt::LayoutDirectionAuto;
+    QTest::newRow("mixed scripts") << mixedScripts(200 * 1024) << Qt::LayoutDirectionAuto;
+    QTest::newRow("right to left") << rightToLeft(100 * 1024) << Qt::RightToLeft;
+}
+
 // A view on the top of a long paragraph lays out a chunk or two of it; a
 // line far down lays out as far as it.
 void ParagraphLayoutTest::laysOutOnlyWhatIsAsked()
@@ -309,6 +321,41 @@ void ParagraphLayoutTest::measuresALongLineOnlyAsFarAsAsked()
     // Past its end, before the blank that ends it, as Qt's line that wraps.
     const int end = lazy.layout.lineAt(2).start;
     QCOMPARE(lazy.layout.xToCursor(1, lazy.layout.lineAt(1).naturalWidth + 50), end - 1);
+}
+
+// Laid out from a place far into the paragraph where a line may start, as
+// a view sent to the end is before the paragraph is laid out that far: the
+// lines meet the paragraph's (within a few in base64, which breaks often,
+// within a couple of hundred in words, whose wrapping can keep out of step
+// for long), and are its lines from there.
+void ParagraphLayoutTest::linesFromAGuessedStartMeetTheParagraphs()
+{
+    QFETCH(QString, text);
+    QFETCH(Qt::LayoutDirection, direction);
+    const WholeLayout whole(text, wrapping(direction));
+    Lazy lazy(text, wrapping(direction));
+    QRandomGenerator random(29);
+    for (int round = 0; round < 4; ++round) {
+        const int guessed = lazy.layout.wordStartAfter(int(random.bounded(quint32(text.size() + 1))));
+        lazy.layout.startAt(guessed, 0);
+        lazy.layout.layOutToLine(300);
+        int met = -1;
+        for (int i = 0; i < lazy.layout.lineCount() && met < 0; ++i) {
+            for (int j = 0; j < whole.layout.lineCount() && met < 0; ++j)
+                if (whole.layout.lineAt(j).textStart() == lazy.layout.lineAt(i).start)
+                    met = i;
+        }
+        QVERIFY2(
+            met >= 0 && met < 200, qPrintable(QStringLiteral("from %1, met after %2 lines").arg(guessed).arg(met)));
+        int j = 0;
+        while (whole.layout.lineAt(j).textStart() != lazy.layout.lineAt(met).start)
+            ++j;
+        for (int i = met; i < lazy.layout.lineCount(); ++i, ++j) {
+            QCOMPARE(lazy.layout.lineAt(i).start, whole.layout.lineAt(j).textStart());
+            QCOMPARE(lazy.layout.lineAt(i).length, whole.layout.lineAt(j).textLength());
+            QCOMPARE(lazy.layout.lineAt(i).naturalWidth, whole.layout.lineAt(j).naturalTextWidth());
+        }
+    }
 }
 
 QTEST_MAIN(ParagraphLayoutTest)
