@@ -5,6 +5,7 @@
 
 #include "bidiruns.h"
 #include "chunkstarts.h"
+#include "cursormoves.h"
 #include "layoutpainter.h"
 #include "longline.h"
 #include "wordends.h"
@@ -360,6 +361,16 @@ int ParagraphLayout::xToCursor(int line, qreal x, QTextLine::CursorPosition mode
         return position;
     }
     return m_chunks[size_t(m_lines[size_t(line)].chunk)].from + qtLine(line).xToCursor(x, mode);
+}
+
+int ParagraphLayout::nextCursorPosition(int position, QTextLayout::CursorMode mode)
+{
+    return CursorMoves::next(m_text, position, mode);
+}
+
+int ParagraphLayout::previousCursorPosition(int position, QTextLayout::CursorMode mode)
+{
+    return CursorMoves::previous(m_text, position, mode);
 }
 
 // Places the lead line just above the clip or the chunk's lines, and those

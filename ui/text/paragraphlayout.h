@@ -94,6 +94,11 @@ public:
     // position nearest the x in the line.
     qreal cursorToX(int line, int position);
     int xToCursor(int line, qreal x, QTextLine::CursorPosition mode = QTextLine::CursorBetweenCharacters);
+    // The caret places after and before the position, as
+    // QTextLayout::nextCursorPosition and previousCursorPosition find them
+    // in the whole paragraph (CursorMoves); they lay nothing out.
+    int nextCursorPosition(int position, QTextLayout::CursorMode mode = QTextLayout::SkipCharacters);
+    int previousCursorPosition(int position, QTextLayout::CursorMode mode = QTextLayout::SkipCharacters);
     // The Qt line of the chunk's layout that is the line, valid until the
     // next query; none for a long line, which is laid out in pieces.
     QTextLine qtLine(int line);

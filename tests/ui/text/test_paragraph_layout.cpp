@@ -201,6 +201,11 @@ void compareWithWholeLayout(ParagraphLayout &lazy, const QString &text, const QT
         for (int sample = 0; sample < 16; ++sample) {
             const int position = line.start + int(random.bounded(quint32(line.length + 1)));
             QCOMPARE(lazy.cursorToX(i, position), expected.cursorToX(position));
+            for (const auto mode : {QTextLayout::SkipCharacters, QTextLayout::SkipWords}) {
+                QCOMPARE(lazy.nextCursorPosition(position, mode), whole.layout.nextCursorPosition(position, mode));
+                QCOMPARE(
+                    lazy.previousCursorPosition(position, mode), whole.layout.previousCursorPosition(position, mode));
+            }
             const qreal x = random.bounded(std::max(lineWidth, line.naturalWidth) + 40) - 20;
             for (const auto mode : {QTextLine::CursorBetweenCharacters, QTextLine::CursorOnCharacter})
                 QCOMPARE(lazy.xToCursor(i, x, mode), expected.xToCursor(x, mode));
