@@ -29,6 +29,12 @@ class QString;
 // text (ShapedPieces) for drawing and hit-testing. A line that is one word
 // too long for a chunk is a LongLine, laid out and measured in pieces.
 //
+// Where it departs from the whole layout: a long line's height is its first
+// run's; in a paragraph of both directions, which has no long lines, a word
+// longer than the longest chunk (a mebicharacter) is cut where the chunk
+// ends; a paragraph whose bidi algorithm runs out of room for its brackets,
+// or that holds explicit embeddings, lays out each chunk from its start.
+//
 // Positions are positions in the paragraph's text; y runs from the
 // paragraph's top.
 class ParagraphLayout {
