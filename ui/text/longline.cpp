@@ -3,8 +3,6 @@
 
 #include "longline.h"
 
-#include "layoutpainter.h"
-
 #include <QPainter>
 #include <QRectF>
 #include <QString>
@@ -175,6 +173,6 @@ void LongLine::draw(const Source &source, QPainter &painter, const QPointF &posi
         QTextLayout &layout = layoutOf(source, piece);
         const QPointF origin = position + QPointF(m_x[size_t(piece)], 0);
         hideOtherLines(layout, chunk.linesFrom > chunk.from, clip.translated(-origin));
-        drawLayoutInClip(painter, layout, origin, moved, clip);
+        layout.draw(&painter, origin, moved, clip);
     }
 }

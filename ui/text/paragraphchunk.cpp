@@ -27,7 +27,7 @@ bool ParagraphChunk::findLead(const QString &text, const Shape &shape)
 {
     leadColumns = 0;
     if (linesFrom == from)
-        return true;
+        return skippedLinesEndAtWanted(text, shape);
     const std::unique_ptr<QTextLayout> layout = layoutOf(text, *this, shape);
     layout->beginLayout();
     QTextLine line = layout->createLine();
@@ -45,7 +45,16 @@ bool ParagraphChunk::findLead(const QString &text, const Shape &shape)
     const bool found = endOf(line) == wanted;
     layout->endLayout();
     leadColumns = found ? low : 0;
-    return found;
+    return found && skippedLinesEndAtWanted(text, shape);
+}
+
+bool ParagraphChunk::skippedLinesEndAtWanted(const QString &text, const Shape &shape) const
+{
+    if (skippedLines == 0)
+        return linesFrom == wantedFrom;
+    const std::unique_ptr<QTextLayout> layout = layOut(text, shape, 0);
+    const QTextLine last = layout->lineAt(layout->lineCount() - 1);
+    return layout->lineCount() == leadLines() && from + endOf(last) == wantedFrom;
 }
 
 std::unique_ptr<QTextLayout> ParagraphChunk::layOut(const QString &text, const Shape &shape, int lines) const
@@ -57,12 +66,14 @@ std::unique_ptr<QTextLayout> ParagraphChunk::layOut(const QString &text, const S
         lead.setNumColumns(leadColumns);
     }
     qreal y = 0;
-    for (int made = 0; lines < 0 || made < lines; ++made) {
+    for (int made = -skippedLines; lines < 0 || made < lines; ++made) {
         QTextLine line = layout->createLine();
         if (!line.isValid())
             break;
         line.setLeadingIncluded(true);
         line.setLineWidth(shape.lineWidth);
+        if (made < 0)
+            continue;
         if (made == 0 && shape.fitsFirstLine) {
             line.setLineWidth(0);
             line.setLineWidth(line.horizontalAdvance());

@@ -32,18 +32,30 @@ public:
     };
 
     // The text the chunk lays out, from its clean place, and where its
-    // first wanted line starts.
+    // lead line ends: where its first wanted line starts, or where a line
+    // of the paragraph before it does.
     int from = 0, to = 0, linesFrom = 0;
-    // The clusters of the line before the wanted ones, none where they
-    // start at from.
+    // The clusters of the lead line, none where it would end at from.
     int leadColumns = 0;
+    // Lines the paragraph has before the wanted ones, laid out again at the
+    // width from where the lead line ends, for a start no count of clusters
+    // reaches (a line Qt ends after a tab that counts for none), and where
+    // the first wanted line starts.
+    int skippedLines = 0;
+    int wantedFrom = 0;
 
     // Finds the lead line's clusters; false where no count ends a line
-    // where the wanted lines start.
+    // where it is to end, or the skipped lines do not end where the wanted
+    // ones start.
     bool findLead(const QString &text, const Shape &shape);
-    // The layout of the chunk's text with its lead line and, after it, as
-    // many lines as asked, or as fit, laid out top to bottom from y 0.
+    // The layout of the chunk's text with its lead line, its skipped lines
+    // and, after them, as many lines as asked, or as fit, laid out top to
+    // bottom from y 0.
     std::unique_ptr<QTextLayout> layOut(const QString &text, const Shape &shape, int lines = -1) const;
-    // The lines of a layOut that are wanted ones, after the lead line.
-    int leadLines() const { return leadColumns > 0 ? 1 : 0; }
+    // The lines of a layOut before the wanted ones: the lead line and the
+    // skipped lines.
+    int leadLines() const { return (leadColumns > 0 ? 1 : 0) + skippedLines; }
+
+private:
+    bool skippedLinesEndAtWanted(const QString &text, const Shape &shape) const;
 };

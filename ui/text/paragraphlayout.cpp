@@ -28,6 +28,10 @@ constexpr int longestChunk = 1024 * 1024;
 constexpr int longLineChunk = 64 * 1024;
 // Lines at a chunk's end that its cut end may have changed.
 constexpr int unsureLines = 2;
+// Lines in view of more characters than this are drawn only where they
+// meet the clip (drawLayoutInClip), which Qt's drawing of every glyph in
+// view makes slow; Qt draws the rest, as it draws the whole paragraph.
+constexpr int longestDrawnByQt = 64 * 1024;
 // The gap between the lines of a chunk's layout that are not its own and
 // the clip, so that Qt's layout, which draws a line whose edge touches the
 // clip, draws none of them.
@@ -106,14 +110,11 @@ bool ParagraphLayout::layOutMore()
     }
     const ParagraphChunk::Shape shape = chunkShape();
     Chunk chunk;
-    chunk.linesFrom = m_laidOutTo;
     chunk.firstLine = lineCount();
     const int size = int(m_text.size());
     for (int length = chunkLength;; length *= 4) {
-        chunk.from = m_starts->before(chunk.linesFrom);
-        chunk.to = m_starts->runStartAfter(int(std::min<qint64>(size, qint64(chunk.linesFrom) + length)));
-        if (!chunk.findLead(m_text, shape))
-            chunk.from = chunk.linesFrom;
+        chunk.to = m_starts->runStartAfter(int(std::min<qint64>(size, qint64(m_laidOutTo) + length)));
+        leadTo(chunk, shape);
         std::unique_ptr<QTextLayout> layout = chunk.layOut(m_text, shape);
         const int lines = layout->lineCount() - chunk.leadLines();
         const bool reachesEnd = chunk.to == size;
@@ -135,18 +136,46 @@ bool ParagraphLayout::layOutMore()
     }
 }
 
+// The chunk's lead: from a clean place up to where the lines laid out end,
+// or, where no lead line ends there, up to the start of a line a little
+// before, from the clean place of that line's chunk, and the lines after it
+// laid out again; or else, none, the chunk laid out from the lines' end.
+void ParagraphLayout::leadTo(Chunk &chunk, const ParagraphChunk::Shape &shape)
+{
+    constexpr int furthestBack = 4;
+    chunk.wantedFrom = chunk.linesFrom = m_laidOutTo;
+    chunk.skippedLines = 0;
+    chunk.from = m_starts->before(m_laidOutTo);
+    if (chunk.findLead(m_text, shape))
+        return;
+    for (int back = 1; back <= furthestBack && back <= lineCount(); ++back) {
+        const Line &before = m_lines[m_lines.size() - size_t(back)];
+        chunk.linesFrom = before.start;
+        chunk.skippedLines = back;
+        chunk.from = std::min(m_chunks[size_t(before.chunk)].from, before.start);
+        if (m_chunks[size_t(before.chunk)].longLine < 0 && chunk.findLead(m_text, shape))
+            return;
+    }
+    chunk.from = chunk.linesFrom = m_laidOutTo;
+    chunk.skippedLines = 0;
+    chunk.leadColumns = 0;
+}
+
 // The long line's word, the blanks after it, and the next word, which its
 // last piece lays out so that Qt ends the line there.
 void ParagraphLayout::addLongLine(Chunk chunk)
 {
     const int size = int(m_text.size());
-    const int start = chunk.linesFrom;
+    const int start = chunk.wantedFrom;
+    // Its first piece leads up to its start as the chunk did, or else is
+    // laid out from there.
+    const int cleanFrom = chunk.skippedLines == 0 ? chunk.from : start;
     const int end = WordEnds::blanksEnd(m_text, WordEnds::wordEnd(m_text, start));
     const int nextWordEnd = end < size ? WordEnds::wordEnd(m_text, end) : size;
     const int layoutEnd = m_starts->runStartAfter(std::min(size, nextWordEnd + 1));
     chunk.longLine = int(m_longLines.size());
     m_longLines.push_back(
-        std::make_unique<LongLine>(chunk.from, start, end, m_starts->runStartsBetween(start, end), layoutEnd));
+        std::make_unique<LongLine>(cleanFrom, start, end, m_starts->runStartsBetween(start, end), layoutEnd));
     LongLine &line = *m_longLines.back();
     const LongLine::Source source{m_text, chunkShape()};
     line.measureMore(source);
@@ -381,12 +410,21 @@ void ParagraphLayout::hideOtherLines(QTextLayout &layout, const Chunk &chunk, qr
 {
     const Line &last = m_lines[size_t(chunk.firstLine + chunk.lineCount - 1)];
     const qreal top = m_lines[size_t(chunk.firstLine)].top, bottom = last.top + last.height - top;
-    if (chunk.leadLines() > 0) {
-        QTextLine lead = layout.lineAt(0);
+    for (int i = 0; i < chunk.leadLines(); ++i) {
+        QTextLine lead = layout.lineAt(i);
         lead.setPosition(QPointF(0, std::min<qreal>(0, std::floor(clipTop)) - lead.height() - hiddenLineGap));
     }
     for (int i = chunk.leadLines() + chunk.lineCount; i < layout.lineCount(); ++i)
         layout.lineAt(i).setPosition(QPointF(0, std::max(bottom, std::ceil(clipBottom)) + hiddenLineGap));
+}
+
+// The characters of the chunk's lines from one line to another.
+int ParagraphLayout::charactersIn(const Chunk &chunk, int first, int last) const
+{
+    const int from = std::max(first, chunk.firstLine), to = std::min(last, chunk.firstLine + chunk.lineCount - 1);
+    if (to < from)
+        return 0;
+    return m_lines[size_t(to)].start + m_lines[size_t(to)].length - m_lines[size_t(from)].start;
 }
 
 // Each chunk that meets the clip draws its lines there, its layout placed at
@@ -420,6 +458,9 @@ void ParagraphLayout::draw(
         }
         QTextLayout &layout = layoutOf(chunk);
         hideOtherLines(layout, made, clip.top() - origin.y(), clip.bottom() - origin.y());
-        drawLayoutInClip(painter, layout, origin, moved, clip);
+        if (charactersIn(made, first, last) > longestDrawnByQt)
+            drawLayoutInClip(painter, layout, origin, moved, clip);
+        else
+            layout.draw(&painter, origin, moved, clip);
     }
 }

@@ -33,7 +33,10 @@ class QString;
 // run's; in a paragraph of both directions, which has no long lines, a word
 // longer than the longest chunk (a mebicharacter) is cut where the chunk
 // ends; a paragraph whose bidi algorithm runs out of room for its brackets,
-// or that holds explicit embeddings, lays out each chunk from its start.
+// or that holds explicit embeddings, lays out each chunk from its start;
+// in a run of emoji far longer than the window graphemes are read in, Qt
+// 6.4 may find a grapheme boundary inside a surrogate pair, which the
+// caret's moves by characters do not.
 //
 // Positions are positions in the paragraph's text; y runs from the
 // paragraph's top.
@@ -132,8 +135,10 @@ private:
     bool isRightToLeft() const;
     ParagraphChunk::Shape chunkShape() const;
     void addLongLine(Chunk chunk);
+    void leadTo(Chunk &chunk, const ParagraphChunk::Shape &shape);
     LongLine *longLineAt(int line) const;
     void updateWidth(int line);
+    int charactersIn(const Chunk &chunk, int first, int last) const;
     QTextLayout &layoutOf(int chunk);
     void hideOtherLines(QTextLayout &layout, const Chunk &chunk, qreal clipTop, qreal clipBottom) const;
     void addChunk(Chunk chunk, std::unique_ptr<QTextLayout> layout, int accepted);

@@ -29,7 +29,7 @@ QTextOption wrapping(Qt::LayoutDirection direction)
 struct WholeLayout {
     QTextLayout layout;
 
-    WholeLayout(const QString &text, const QTextOption &option)
+    WholeLayout(const QString &text, const QTextOption &option, qreal width = lineWidth)
         : layout(text, QGuiApplication::font())
     {
         layout.setTextOption(option);
@@ -38,7 +38,7 @@ struct WholeLayout {
         qreal y = 0;
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLeadingIncluded(true);
-            line.setLineWidth(lineWidth);
+            line.setLineWidth(width);
             line.setPosition(QPointF(0, y));
             y += line.height();
             if (line.leading() < 0)
@@ -51,12 +51,12 @@ struct WholeLayout {
 struct Lazy {
     ParagraphLayout layout;
 
-    Lazy(const QString &text, const QTextOption &option)
+    Lazy(const QString &text, const QTextOption &option, qreal width = lineWidth)
         : layout(text)
     {
         layout.setFont(QGuiApplication::font());
         layout.setTextOption(option);
-        layout.setLineWidth(lineWidth);
+        layout.setLineWidth(width);
     }
 };
 
@@ -83,12 +83,16 @@ QString base64(int length)
         randomText(length, 36, [](QRandomGenerator &random) { return QString(alphabet[int(random.bounded(64u))]); });
 }
 
+// A word of up to so many characters (whole code points) of the letters.
 QString word(QRandomGenerator &random, const QString &letters, int longest)
 {
+    const QList<uint> characters = letters.toUcs4();
     QString made;
     const int length = 1 + int(random.bounded(quint32(longest)));
-    for (int i = 0; i < length; ++i)
-        made += letters[int(random.bounded(quint32(letters.size())))];
+    for (int i = 0; i < length; ++i) {
+        const char32_t character = characters[int(random.bounded(quint32(characters.size())))];
+        made += QString::fromUcs4(&character, 1);
+    }
     return made;
 }
 
@@ -134,6 +138,25 @@ QString rightToLeft(int length)
     });
 }
 
+// Words of many alphabets (with marks, emoji and modifiers) after
+// separators of many kinds: blanks, tabs, breaking and not, hyphens,
+// slashes, brackets, quotes.
+QString manyKinds(int length, quint32 seed)
+{
+    return randomText(length, seed, [](QRandomGenerator &random) {
+        static const QStringList alphabets{QStringLiteral("abcdefghijklmnopqrstuvwxyzAVTWYo"),
+            QStringLiteral("αβγδεζηθ"), QStringLiteral("漢字仮名交じり文"), QStringLiteral("कखगघङचछज्"),
+            QStringLiteral("0123456789"), QStringLiteral("אבגדהוזחטי"), QStringLiteral("ابتثجحخدذر"),
+            QStringLiteral("ABCxyz+/="), QStringLiteral("\U0001F600\U0001F44D\U0001F3FD"),
+            QStringLiteral("e\u0301a\u0308")};
+        static const QStringList separators{QStringLiteral(" "), QStringLiteral("  "), QStringLiteral("\t"),
+            QStringLiteral("-"), QStringLiteral("/"), QStringLiteral(", "), QStringLiteral("("), QStringLiteral(") "),
+            QStringLiteral("\u00a0"), QString(), QStringLiteral("\u200b"), QStringLiteral("."), QStringLiteral("\""),
+            QStringLiteral("'")};
+        return word(random, pick(random, alphabets), random.bounded(10u) == 0 ? 200 : 12) + pick(random, separators);
+    });
+}
+
 QImage drawn(const std::function<void(QPainter &)> &draw, QSize size)
 {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
@@ -165,24 +188,38 @@ void ParagraphLayoutTest::linesAreThoseOfTheWholeLayout_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<Qt::LayoutDirection>("direction");
-    QTest::newRow("base64, 1 MiB") << base64(1024 * 1024) << Qt::LayoutDirectionAuto;
-    QTest::newRow("base64 of an odd length") << base64(70001) << Qt::LayoutDirectionAuto;
-    QTest::newRow("words and tabs") << words(300 * 1024) << Qt::LayoutDirectionAuto;
-    QTest::newRow("one long word in a body tag") << bodyTag(150 * 1024) << Qt::LayoutDirectionAuto;
-    QTest::newRow("mixed scripts") << mixedScripts(200 * 1024) << Qt::LayoutDirectionAuto;
-    QTest::newRow("right to left") << rightToLeft(200 * 1024) << Qt::RightToLeft;
-    QTest::newRow("right to left, automatic") << rightToLeft(60 * 1024) << Qt::LayoutDirectionAuto;
-    QTest::newRow("right to left after more unpaired brackets than the bidi algorithm reads")
-        << QString(70, u'(') + rightToLeft(40 * 1024) << Qt::RightToLeft;
-    QTest::newRow("short") << QStringLiteral("a few words") << Qt::LayoutDirectionAuto;
-    QTest::newRow("empty") << QString() << Qt::LayoutDirectionAuto;
+    QTest::addColumn<qreal>("width");
+    const auto row = [](const char *name, const QString &text, Qt::LayoutDirection direction, qreal width = lineWidth) {
+        QTest::newRow(name) << text << direction << width;
+    };
+    row("base64, 1 MiB", base64(1024 * 1024), Qt::LayoutDirectionAuto);
+    row("base64 of an odd length", base64(70001), Qt::LayoutDirectionAuto);
+    row("words and tabs", words(300 * 1024), Qt::LayoutDirectionAuto);
+    row("one long word in a body tag", bodyTag(150 * 1024), Qt::LayoutDirectionAuto);
+    row("mixed scripts", mixedScripts(200 * 1024), Qt::LayoutDirectionAuto);
+    row("right to left", rightToLeft(200 * 1024), Qt::RightToLeft);
+    row("right to left, automatic", rightToLeft(60 * 1024), Qt::LayoutDirectionAuto);
+    row("right to left after more unpaired brackets than the bidi algorithm reads",
+        QString(70, u'(') + rightToLeft(40 * 1024), Qt::RightToLeft);
+    // A line that Qt ends after a tab too narrow to count as a cluster
+    // where a chunk starts.
+    row("pieces of many kinds, a line after a narrow tab", manyKinds(31233, 3), Qt::RightToLeft, 789);
+    row("pieces of many kinds, narrow", manyKinds(80 * 1024, 41), Qt::LayoutDirectionAuto, 157);
+    row("short", QStringLiteral("a few words"), Qt::LayoutDirectionAuto);
+    row("empty", QString(), Qt::LayoutDirectionAuto);
+}
+
+bool splitsAPair(const QString &text, int position)
+{
+    return position > 0 && position < text.size() && text.at(position - 1).isHighSurrogate() &&
+        text.at(position).isLowSurrogate();
 }
 
 // The lazy layout's lines, laid out to the end and measured, against Qt's
 // layout of the whole paragraph, with caret places and hit-tests in some.
-void compareWithWholeLayout(ParagraphLayout &lazy, const QString &text, const QTextOption &option)
+void compareWithWholeLayout(ParagraphLayout &lazy, const QString &text, const QTextOption &option, qreal width)
 {
-    const WholeLayout whole(text, option);
+    const WholeLayout whole(text, option, width);
     while (lazy.layOutMore()) {}
     while (lazy.measureMore()) {}
     QCOMPARE(lazy.lineCount(), whole.layout.lineCount());
@@ -202,11 +239,17 @@ void compareWithWholeLayout(ParagraphLayout &lazy, const QString &text, const QT
             const int position = line.start + int(random.bounded(quint32(line.length + 1)));
             QCOMPARE(lazy.cursorToX(i, position), expected.cursorToX(position));
             for (const auto mode : {QTextLayout::SkipCharacters, QTextLayout::SkipWords}) {
-                QCOMPARE(lazy.nextCursorPosition(position, mode), whole.layout.nextCursorPosition(position, mode));
-                QCOMPARE(
-                    lazy.previousCursorPosition(position, mode), whole.layout.previousCursorPosition(position, mode));
+                const int next = whole.layout.nextCursorPosition(position, mode);
+                const int previous = whole.layout.previousCursorPosition(position, mode);
+                // A known difference: in a run of emoji far longer than the
+                // window graphemes are read in, Qt 6.4 may find a boundary
+                // inside a surrogate pair, where the window finds none.
+                if (!splitsAPair(text, next))
+                    QCOMPARE(lazy.nextCursorPosition(position, mode), next);
+                if (!splitsAPair(text, previous))
+                    QCOMPARE(lazy.previousCursorPosition(position, mode), previous);
             }
-            const qreal x = random.bounded(std::max(lineWidth, line.naturalWidth) + 40) - 20;
+            const qreal x = random.bounded(std::max(width, line.naturalWidth) + 40) - 20;
             for (const auto mode : {QTextLine::CursorBetweenCharacters, QTextLine::CursorOnCharacter})
                 QCOMPARE(lazy.xToCursor(i, x, mode), expected.xToCursor(x, mode));
         }
@@ -217,8 +260,9 @@ void ParagraphLayoutTest::linesAreThoseOfTheWholeLayout()
 {
     QFETCH(QString, text);
     QFETCH(Qt::LayoutDirection, direction);
-    Lazy lazy(text, wrapping(direction));
-    compareWithWholeLayout(lazy.layout, text, wrapping(direction));
+    QFETCH(qreal, width);
+    Lazy lazy(text, wrapping(direction), width);
+    compareWithWholeLayout(lazy.layout, text, wrapping(direction), width);
 }
 
 // Edits at random places, after the paragraph is laid out part of the way
@@ -227,8 +271,9 @@ void ParagraphLayoutTest::editedParagraphKeepsTheWholeLayoutsLines()
 {
     QFETCH(QString, text);
     QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(qreal, width);
     text.truncate(120 * 1024);
-    Lazy lazy(text, wrapping(direction));
+    Lazy lazy(text, wrapping(direction), width);
     QRandomGenerator random(23);
     for (int edit = 0; edit < 4; ++edit) {
         if (edit % 2 == 0)
@@ -238,7 +283,7 @@ void ParagraphLayoutTest::editedParagraphKeepsTheWholeLayoutsLines()
         const QString inserted = text.mid(int(random.bounded(quint32(text.size() + 1))), int(random.bounded(200u)));
         text.replace(position, removed, inserted);
         lazy.layout.changed(position, removed, int(inserted.size()));
-        compareWithWholeLayout(lazy.layout, text, wrapping(direction));
+        compareWithWholeLayout(lazy.layout, text, wrapping(direction), width);
         if (QTest::currentTestFailed())
             return;
     }
@@ -251,8 +296,9 @@ void ParagraphLayoutTest::linesDrawAsTheWholeLayout()
 {
     QFETCH(QString, text);
     QFETCH(Qt::LayoutDirection, direction);
-    const WholeLayout whole(text, wrapping(direction));
-    Lazy lazy(text, wrapping(direction));
+    QFETCH(qreal, width);
+    const WholeLayout whole(text, wrapping(direction), width);
+    Lazy lazy(text, wrapping(direction), width);
     const QSize view(640, 300);
     QRandomGenerator random(17);
     const qreal widest = whole.layout.maximumWidth();
@@ -269,10 +315,13 @@ void ParagraphLayoutTest::linesDrawAsTheWholeLayout()
         selection.format.setForeground(Qt::white);
         const QPointF position(4 - left, 4 - top);
         const QRectF clip(QPointF(0, 0), QSizeF(view));
-        const QImage expected =
-            drawn([&](QPainter &painter) { whole.layout.draw(&painter, position, {selection}, clip); }, view);
+        // Drawn first, as Qt's whole layout was shaped before anything was
+        // drawn: a font engine that has drawn a glyph places a mark on it a
+        // fraction of a pixel apart when it shapes it again.
         const QImage actual =
             drawn([&](QPainter &painter) { lazy.layout.draw(painter, position, clip, {selection}); }, view);
+        const QImage expected =
+            drawn([&](QPainter &painter) { whole.layout.draw(&painter, position, {selection}, clip); }, view);
         QVERIFY2(actual == expected, qPrintable(QStringLiteral("a view from x %1, y %2").arg(left).arg(top)));
     }
 }
