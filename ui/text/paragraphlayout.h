@@ -34,9 +34,9 @@ class QString;
 // longer than the longest chunk (a mebicharacter) is cut where the chunk
 // ends; a paragraph whose bidi algorithm runs out of room for its brackets,
 // or that holds explicit embeddings, lays out each chunk from its start;
-// in a run of emoji far longer than the window graphemes are read in, Qt
-// 6.4 may find a grapheme boundary inside a surrogate pair, which the
-// caret's moves by characters do not.
+// among emoji, where Qt 6.4's grapheme boundaries depend on text further
+// back than the window they are read in, the caret's moves by characters
+// may stop elsewhere.
 //
 // Positions are positions in the paragraph's text; y runs from the
 // paragraph's top.
