@@ -7,8 +7,6 @@
 #include <QString>
 #include <QStringView>
 
-#include <algorithm>
-
 namespace {
 
 // A character's script, with the letters of ASCII, by far the most common,
@@ -16,8 +14,28 @@ namespace {
 QChar::Script scriptOf(char32_t c)
 {
     if (c < 0x80)
-        return (c | 0x20) - u'a' < 26 ? QChar::Script_Latin : QChar::Script_Common;
+        return (c | 0x20) >= u'a' && (c | 0x20) <= u'z' ? QChar::Script_Latin : QChar::Script_Common;
     return QChar::script(c);
+}
+
+// A stretch of ASCII without tabs, in a run of Latin or common
+// characters, in which nothing but the run's length starts a run: its end,
+// and whether it holds letters, which make the run's script Latin.
+struct AsciiStretch {
+    int end;
+    bool holdsLetters;
+};
+
+AsciiStretch asciiStretchAt(const QString &text, int position, int to)
+{
+    const char16_t *units = reinterpret_cast<const char16_t *>(text.constData());
+    AsciiStretch stretch{position, false};
+    while (stretch.end < to && units[stretch.end] < 0x80 && units[stretch.end] != u'\t' &&
+        units[stretch.end - 1] != u'\t') {
+        stretch.holdsLetters = stretch.holdsLetters || scriptOf(units[stretch.end]) == QChar::Script_Latin;
+        ++stretch.end;
+    }
+    return stretch;
 }
 
 } // namespace
@@ -38,15 +56,18 @@ std::vector<ShapingRuns::Start> ShapingRuns::of(const QString &text, int from, i
     int runStart = from;
     bool runIsEmoji = from < to && isEmoji(from);
     for (int i = from; i < to;) {
-        // In a run of Latin script, of one level and without emoji, ASCII
-        // other than a tab starts no run but by length: such a stretch is
-        // passed over whole, up to where the run reaches that length.
-        if (!levels && emoji.empty() && script == QChar::Script_Latin && i > from && text.at(i - 1) != u'\t') {
-            const int stretchEnd = std::min(to, runStart + qtShapingLength);
-            while (i < stretchEnd && text.at(i).unicode() < 0x80 && text.at(i) != u'\t')
-                ++i;
-            if (i == to)
-                break;
+        if (emoji.empty() && !levels && i > from && (script == QChar::Script_Common || script == QChar::Script_Latin)) {
+            const AsciiStretch stretch = asciiStretchAt(text, i, to);
+            if (stretch.end > i) {
+                if (stretch.holdsLetters)
+                    script = QChar::Script_Latin;
+                for (int cut = runStart + qtShapingLength; cut < stretch.end; cut += qtShapingLength) {
+                    starts.push_back({cut, true});
+                    runStart = cut;
+                }
+                i = stretch.end;
+                continue;
+            }
         }
         char32_t c = text.at(i).unicode();
         const bool pair = QChar::isHighSurrogate(c) && i + 1 < to && text.at(i + 1).isLowSurrogate();
