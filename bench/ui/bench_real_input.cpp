@@ -9,7 +9,7 @@
 // Two kinds of address: a plain one, http://www.example.com/aaa...a.html,
 // and a data: address of base64 from a fixed seed, which wraps at every '/'
 // and '+'. Where Qt's X11 clipboard does not carry the whole address (it gives
-// up a transfer after 5 s), the program is given it in pieces of 16 MiB that
+// up a transfer after 5 s), the program is given it in pieces of 8 MiB that
 // it does carry, copies it to its own clipboard with Ctrl+A and Ctrl+C, clears
 // the field, and the paste measured is the field's own; the output says so.
 // Each step ends when the program has answered two _NET_WM_PING messages in
@@ -374,7 +374,7 @@ std::string writeFile(const std::string &name, const std::string &text)
 }
 
 // Pieces of an address that Qt's X11 clipboard carries in its 5 s.
-constexpr size_t kPieceBytes = 16 << 20;
+constexpr size_t kPieceBytes = 8 << 20;
 
 // The address, and its pieces for sizes over one piece, in files for xclip.
 class AddressFiles {
@@ -443,6 +443,8 @@ long pasteInBareWindow(Display &display, const std::string &pasteWindow, const s
 // the whole address follows.
 void giveInPieces(Display &display, xcb_window_t settings, const AddressFiles &address)
 {
+    if (address.pieces().empty())
+        fail("Qt's X11 clipboard did not carry " + std::to_string(address.bytes()) + " bytes in 5 s");
     for (const std::string &piece : address.pieces()) {
         Child server({"xclip", "-quiet", "-selection", "clipboard", "-i"}, piece.c_str());
         usleep(200 * 1000);
