@@ -20,14 +20,16 @@ std::size_t utf8Length(QStringView text)
     std::size_t bytes = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t unit = text[i].unicode();
-        if (unit < 0x80)
+        if (unit < 0x80) {
             bytes += 1;
-        else if (unit < 0x800)
+        } else if (unit < 0x800) {
             bytes += 2;
-        else if (pairsAt(text, i))
-            bytes += 4, ++i;
-        else
+        } else if (pairsAt(text, i)) {
+            bytes += 4;
+            ++i;
+        } else {
             bytes += QChar::isSurrogate(unit) ? 1 : 3;
+        }
     }
     return bytes;
 }
