@@ -76,6 +76,7 @@ public:
         xcb_change_window_attributes(m_x, m_screen->root, XCB_CW_EVENT_MASK, &mask);
         m_protocols = atom("WM_PROTOCOLS");
         m_ping = atom("_NET_WM_PING");
+        m_clipboard = atom("CLIPBOARD");
         loadKeyboardMap();
     }
     ~Display() { xcb_disconnect(m_x); }
@@ -180,6 +181,15 @@ public:
         xcb_flush(m_x);
     }
 
+    // The window that owns the CLIPBOARD, or XCB_NONE.
+    xcb_window_t clipboardOwner()
+    {
+        auto *reply = xcb_get_selection_owner_reply(m_x, xcb_get_selection_owner(m_x, m_clipboard), nullptr);
+        const xcb_window_t owner = reply ? reply->owner : XCB_NONE;
+        std::free(reply);
+        return owner;
+    }
+
     // The window's title, as _NET_WM_NAME holds it.
     std::string title(xcb_window_t window)
     {
@@ -231,7 +241,7 @@ private:
 
     xcb_connection_t *m_x;
     xcb_screen_t *m_screen;
-    xcb_atom_t m_protocols = XCB_NONE, m_ping = XCB_NONE;
+    xcb_atom_t m_protocols = XCB_NONE, m_ping = XCB_NONE, m_clipboard = XCB_NONE;
     uint32_t m_pings = 0;
     std::map<xcb_keysym_t, uint8_t> m_keycodes;
 };
@@ -267,6 +277,22 @@ public:
 private:
     pid_t m_pid;
 };
+
+// xclip serving a file on the CLIPBOARD, once it has read the file and taken
+// the CLIPBOARD from its last owner.
+std::unique_ptr<Child> serveClipboard(Display &display, const std::string &file)
+{
+    const xcb_window_t before = display.clipboardOwner();
+    auto server = std::make_unique<Child>(
+        std::vector<std::string>{"xclip", "-quiet", "-selection", "clipboard", "-i"}, file.c_str());
+    const Clock::time_point start = Clock::now();
+    for (xcb_window_t owner = before; owner == before || owner == XCB_NONE; owner = display.clipboardOwner()) {
+        if (secondsSince(start) > 60)
+            fail("xclip did not take the CLIPBOARD");
+        usleep(1000);
+    }
+    return server;
+}
 
 // The fields of /proc/PID/stat, numbered from 1 as proc(5) numbers them.
 std::vector<std::string> statFields(pid_t pid)
@@ -432,8 +458,7 @@ long pasteInBareWindow(Display &display, const std::string &pasteWindow, const s
         fail(pasteWindow + " showed no window");
     display.focus(shown);
     display.settle(shown);
-    Child server({"xclip", "-quiet", "-selection", "clipboard", "-i"}, addressFile.c_str());
-    usleep(200 * 1000); // xclip owns the CLIPBOARD
+    const std::unique_ptr<Child> server = serveClipboard(display, addressFile);
     f["paste, nothing to do (bare window)"] = timed(display, shown, [&] { display.chord(XK_Control_L, XK_v); });
     return std::atol(display.title(shown).c_str());
 }
@@ -446,8 +471,7 @@ void giveInPieces(Display &display, xcb_window_t settings, const AddressFiles &a
     if (address.pieces().empty())
         fail("Qt's X11 clipboard did not carry " + std::to_string(address.bytes()) + " bytes in 5 s");
     for (const std::string &piece : address.pieces()) {
-        Child server({"xclip", "-quiet", "-selection", "clipboard", "-i"}, piece.c_str());
-        usleep(200 * 1000);
+        const std::unique_ptr<Child> server = serveClipboard(display, piece);
         display.chord(XK_Control_L, XK_v);
         display.settle(settings);
     }
@@ -476,9 +500,7 @@ Figures runProgram(Display &display, const std::string &program, const AddressFi
 
     std::unique_ptr<Child> server;
     if (throughX) {
-        server = std::make_unique<Child>(
-            std::vector<std::string>{"xclip", "-quiet", "-selection", "clipboard", "-i"}, address.whole().c_str());
-        usleep(200 * 1000); // xclip owns the CLIPBOARD
+        server = serveClipboard(display, address.whole());
     } else {
         giveInPieces(display, settings, address);
     }
