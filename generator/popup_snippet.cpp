@@ -226,15 +226,17 @@ std::string encodeAddress(std::string_view url)
 void buildBodyTag(PopupSettings &settings)
 {
     const std::string_view opening = settings.openOnLoad ? "<BODY onLoad=\"" : "<BODY onUnload=\"";
-    // Rebuilt in place: a large address then reuses the previous run's buffer.
+    constexpr std::string_view call = "('", closing = "')\">";
+    // Rebuilt in place: a large address then reuses the previous run's buffer,
+    // and one with nothing to escape is written once, at its exact length.
     std::string &tag = settings.bodyTag;
     tag.clear();
-    tag.reserve(opening.size() + settings.functionName.size() + settings.url.size() + 5);
+    tag.reserve(opening.size() + settings.functionName.size() + call.size() + settings.url.size() + closing.size());
     tag.append(opening);
     tag.append(settings.functionName);
-    tag.append("('");
+    tag.append(call);
     appendEncodedAddress(tag, settings.url);
-    tag.append("')\">");
+    tag.append(closing);
 }
 
 SnippetLines generatePopupSnippet(PopupSettings &settings)

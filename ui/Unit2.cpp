@@ -23,13 +23,16 @@ void TForm2::clearText()
     Memo1->document()->setModified(false);
 }
 
-void TForm2::appendLines(const std::vector<std::string> &lines)
+void TForm2::appendLines(std::vector<std::string> &&lines)
 {
     QStringList text;
     text.reserve(static_cast<qsizetype>(lines.size()));
-    for (const std::string &line : lines)
+    for (std::string &line : lines) {
         text.append(QString::fromUtf8(line)); // the program's code page, as gen.cpp writes it
-    Memo1->appendLines(text);
+        std::string().swap(line);
+    }
+    lines.clear();
+    Memo1->appendLines(std::move(text));
 }
 
 // "Select All"

@@ -15,9 +15,10 @@ public:
     explicit TForm2(QWidget *parent = nullptr);
 
     // Used by the settings window during "Generate Code", in this order,
-    // followed by showInFront().
+    // followed by showInFront(). The lines are consumed: each is released as
+    // soon as the text area holds it.
     void clearText();
-    void appendLines(const std::vector<std::string> &lines);
+    void appendLines(std::vector<std::string> &&lines);
 
 private:
     void Button1Click();

@@ -1,6 +1,7 @@
 #include "gen.h"
 
 #include "Unit2.h"
+#include "ansitext.h"
 #include "popup_settings.h"
 #include "popup_snippet.h"
 #include "tapplication.h"
@@ -14,8 +15,9 @@ namespace {
 // Text crosses into the generator as 8-bit text in the program's code page,
 // which is UTF-8 on every platform (Linux's locale; on Windows, the
 // manifest's), so that every character typed reaches the snippet as typed
-// whatever code page Windows itself is set to.
-std::string ansiText(const TEdit *edit) { return edit->text().toUtf8().toStdString(); }
+// whatever code page Windows itself is set to. The record's previous text
+// gives its buffer to the new one.
+void readAnsiText(std::string &out, const TEdit *edit) { assignAnsiText(out, edit->text()); }
 
 } // namespace
 
@@ -43,8 +45,8 @@ void TForm1::Button1Click()
 {
     PopupSettings &settings = popupSettings();
     Form2->clearText();
-    settings.url = ansiText(Edit1);
-    settings.functionName = ansiText(Edit4);
+    readAnsiText(settings.url, Edit1);
+    readAnsiText(settings.functionName, Edit4);
     checkFunctionName(settings.functionName);
     settings.toolbar = featureValue(CheckBox1->isChecked());
     settings.location = featureValue(CheckBox2->isChecked());
@@ -54,8 +56,8 @@ void TForm1::Button1Click()
     settings.status = featureValue(CheckBox6->isChecked());
     settings.openOnLoad = CheckBox8->isChecked();
     buildBodyTag(settings);
-    settings.widthText = ansiText(Edit3);
-    settings.heightText = ansiText(Edit2);
+    readAnsiText(settings.widthText, Edit3);
+    readAnsiText(settings.heightText, Edit2);
     convertSizes(settings);
     settings.centerWindow = CheckBox7->isChecked();
     Form2->appendLines(generatePopupSnippet(settings));

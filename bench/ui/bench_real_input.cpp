@@ -1,17 +1,26 @@
 // Large addresses through real X input, as a person would give them: the
-// address pasted from the CLIPBOARD with Ctrl+V, a bare Shift and Ctrl, a
+// address pasted from the CLIPBOARD with Ctrl+V (beside the same paste into
+// a bare Qt window that reads the text and drops it), a bare Shift and Ctrl, a
 // caret movement, Home and End with a bare Shift and a typed key at each end
 // of the address, "Generate Code", "Select All" and "Copy" with
 // another program reading the CLIPBOARD back; idle CPU with each window in
-// front, the peak RSS after Generate and the pages Generate first touched.
+// front, the peak RSS after the paste, after Generate and at the end, and the
+// pages Generate first touched.
+// Two kinds of address: a plain one, http://www.example.com/aaa...a.html,
+// and a data: address of base64 from a fixed seed, which wraps at every '/'
+// and '+'. Where Qt's X11 clipboard does not carry the whole address (it gives
+// up a transfer after 5 s), the program is given it in pieces of 8 MiB that
+// it does carry, copies it to its own clipboard with Ctrl+A and Ctrl+C, clears
+// the field, and the paste measured is the field's own; the output says so.
 // Each step ends when the program has answered two _NET_WM_PING messages in
 // turn: the first comes back once the input is handled, the second once the
 // repaint it asked for is done.
 // Every round starts the programs afresh; with two programs, they alternate.
 // Run under an X server without a window manager (tests/on_xvfb.sh).
 // Usage: bench_real_input PROGRAM [OTHER_PROGRAM]
-// Environment: SIZES (KiB, default "64 1024 2048 16384"), ROUNDS (5),
-// ROUNDS_16M (1), IDLE_SECONDS (10).
+// Environment: SIZES (KiB, default "64 1024 2048 16384"), ADDRESSES ("plain",
+// "data" or both, the default), ROUNDS (5), ROUNDS_16M (1, for 16 MiB and
+// more), IDLE_SECONDS (10).
 #include "median.h"
 
 #include <xcb/xcb.h>
@@ -28,6 +37,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -66,6 +76,7 @@ public:
         xcb_change_window_attributes(m_x, m_screen->root, XCB_CW_EVENT_MASK, &mask);
         m_protocols = atom("WM_PROTOCOLS");
         m_ping = atom("_NET_WM_PING");
+        m_clipboard = atom("CLIPBOARD");
         loadKeyboardMap();
     }
     ~Display() { xcb_disconnect(m_x); }
@@ -170,6 +181,28 @@ public:
         xcb_flush(m_x);
     }
 
+    // The window that owns the CLIPBOARD, or XCB_NONE.
+    xcb_window_t clipboardOwner()
+    {
+        auto *reply = xcb_get_selection_owner_reply(m_x, xcb_get_selection_owner(m_x, m_clipboard), nullptr);
+        const xcb_window_t owner = reply ? reply->owner : XCB_NONE;
+        std::free(reply);
+        return owner;
+    }
+
+    // The window's title, as _NET_WM_NAME holds it.
+    std::string title(xcb_window_t window)
+    {
+        auto *reply = xcb_get_property_reply(
+            m_x, xcb_get_property(m_x, 0, window, atom("_NET_WM_NAME"), XCB_GET_PROPERTY_TYPE_ANY, 0, 64), nullptr);
+        if (!reply)
+            return {};
+        const std::string text(
+            static_cast<const char *>(xcb_get_property_value(reply)), xcb_get_property_value_length(reply));
+        std::free(reply);
+        return text;
+    }
+
 private:
     xcb_atom_t atom(const char *name)
     {
@@ -208,7 +241,7 @@ private:
 
     xcb_connection_t *m_x;
     xcb_screen_t *m_screen;
-    xcb_atom_t m_protocols = XCB_NONE, m_ping = XCB_NONE;
+    xcb_atom_t m_protocols = XCB_NONE, m_ping = XCB_NONE, m_clipboard = XCB_NONE;
     uint32_t m_pings = 0;
     std::map<xcb_keysym_t, uint8_t> m_keycodes;
 };
@@ -244,6 +277,22 @@ public:
 private:
     pid_t m_pid;
 };
+
+// xclip serving a file on the CLIPBOARD, once it has read the file and taken
+// the CLIPBOARD from its last owner.
+std::unique_ptr<Child> serveClipboard(Display &display, const std::string &file)
+{
+    const xcb_window_t before = display.clipboardOwner();
+    auto server = std::make_unique<Child>(
+        std::vector<std::string>{"xclip", "-quiet", "-selection", "clipboard", "-i"}, file.c_str());
+    const Clock::time_point start = Clock::now();
+    for (xcb_window_t owner = before; owner == before || owner == XCB_NONE; owner = display.clipboardOwner()) {
+        if (secondsSince(start) > 60)
+            fail("xclip did not take the CLIPBOARD");
+        usleep(1000);
+    }
+    return server;
+}
 
 // The fields of /proc/PID/stat, numbered from 1 as proc(5) numbers them.
 std::vector<std::string> statFields(pid_t pid)
@@ -304,21 +353,90 @@ long clipboardBytes()
     return total;
 }
 
-std::string writeAddress(long bytes)
+std::string base64(const std::string &bytes)
 {
-    const std::string path = "/tmp/bench_real_input_" + std::to_string(getpid()) + ".txt";
-    std::string address = "http://www.example.com/";
-    address.resize(static_cast<size_t>(bytes), 'a');
-    std::ofstream(path, std::ios::binary) << address;
+    static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        const size_t left = bytes.size() - i;
+        uint32_t group = static_cast<uint8_t>(bytes[i]) << 16;
+        if (left > 1)
+            group |= static_cast<uint8_t>(bytes[i + 1]) << 8;
+        if (left > 2)
+            group |= static_cast<uint8_t>(bytes[i + 2]);
+        out += kDigits[(group >> 18) & 63];
+        out += kDigits[(group >> 12) & 63];
+        out += left > 1 ? kDigits[(group >> 6) & 63] : '=';
+        out += left > 2 ? kDigits[group & 63] : '=';
+    }
+    return out;
+}
+
+// http://www.example.com/aaa...a.html of the size given, or a data: address
+// of base64 of random bytes from a fixed seed, as long as base64 lets it be
+// without going over.
+std::string makeAddress(const std::string &kind, long bytes)
+{
+    const size_t size = static_cast<size_t>(bytes);
+    if (kind == "plain") {
+        std::string address = "http://www.example.com/";
+        address.resize(size - 5, 'a');
+        return address + ".html";
+    }
+    const std::string prefix = "data:image/png;base64,";
+    std::mt19937 random(36);
+    std::string payload((size - prefix.size()) / 4 * 3, '\0');
+    for (char &byte : payload)
+        byte = static_cast<char>(random() & 0xFF);
+    return prefix + base64(payload);
+}
+
+std::string writeFile(const std::string &name, const std::string &text)
+{
+    const std::string path = "/tmp/bench_real_input_" + std::to_string(getpid()) + "_" + name + ".txt";
+    std::ofstream(path, std::ios::binary) << text;
     return path;
 }
 
+// Pieces of an address that Qt's X11 clipboard carries in its 5 s.
+constexpr size_t kPieceBytes = 8 << 20;
+
+// The address, and its pieces for sizes over one piece, in files for xclip.
+class AddressFiles {
+public:
+    explicit AddressFiles(const std::string &address)
+        : m_bytes(static_cast<long>(address.size()))
+        , m_whole(writeFile("whole", address))
+    {
+        for (size_t at = 0; address.size() > kPieceBytes && at < address.size(); at += kPieceBytes)
+            m_pieces.push_back(writeFile(std::to_string(m_pieces.size()), address.substr(at, kPieceBytes)));
+    }
+    ~AddressFiles()
+    {
+        std::remove(m_whole.c_str());
+        for (const std::string &piece : m_pieces)
+            std::remove(piece.c_str());
+    }
+    AddressFiles(const AddressFiles &) = delete;
+    AddressFiles &operator=(const AddressFiles &) = delete;
+
+    long bytes() const { return m_bytes; }
+    const std::string &whole() const { return m_whole; }
+    const std::vector<std::string> &pieces() const { return m_pieces; }
+
+private:
+    long m_bytes;
+    std::string m_whole;
+    std::vector<std::string> m_pieces;
+};
+
 // The steps in the order they are printed.
-const char *const steps[] = {"paste (Ctrl+V)", "Shift", "Ctrl", "caret Left", "Home", "Shift at the start",
-    "typed key at the start", "End", "Shift at the end", "typed key at the end", "generate",
-    "  minor page faults (thousands)", "select all + copy + read back", "  of which Select All", "  of which Copy",
-    "  of which the read back", "idle, settings (CPU share)", "idle, output (CPU share)", "peak RSS after paste (MiB)",
-    "peak RSS after generate (MiB)"};
+const char *const steps[] = {"paste (Ctrl+V)", "paste, nothing to do (bare window)", "Shift", "Ctrl", "caret Left",
+    "Home", "Shift at the start", "typed key at the start", "End", "Shift at the end", "typed key at the end",
+    "generate", "  minor page faults (thousands)", "select all + copy + read back", "  of which Select All",
+    "  of which Copy", "  of which the read back", "idle, settings (CPU share)", "idle, output (CPU share)",
+    "peak RSS after paste (MiB)", "peak RSS after generate (MiB)", "peak RSS at the end (MiB)"};
 
 using Figures = std::map<std::string, double>;
 
@@ -331,7 +449,39 @@ double timed(Display &display, xcb_window_t window, Step step)
     return secondsSince(start);
 }
 
-Figures runProgram(Display &display, const std::string &program, const std::string &addressFile, long size, bool idle,
+// Ctrl+V in the bare paste window: its time, and the length it read.
+long pasteInBareWindow(Display &display, const std::string &pasteWindow, const std::string &addressFile, Figures &f)
+{
+    Child window({pasteWindow});
+    const xcb_window_t shown = display.waitForMap(20);
+    if (!shown)
+        fail(pasteWindow + " showed no window");
+    display.focus(shown);
+    display.settle(shown);
+    const std::unique_ptr<Child> server = serveClipboard(display, addressFile);
+    f["paste, nothing to do (bare window)"] = timed(display, shown, [&] { display.chord(XK_Control_L, XK_v); });
+    return std::atol(display.title(shown).c_str());
+}
+
+// The address through Qt's X11 clipboard, piece by piece, then copied to the
+// program's own clipboard and the field cleared: the field's own paste of
+// the whole address follows.
+void giveInPieces(Display &display, xcb_window_t settings, const AddressFiles &address)
+{
+    if (address.pieces().empty())
+        fail("Qt's X11 clipboard did not carry " + std::to_string(address.bytes()) + " bytes in 5 s");
+    for (const std::string &piece : address.pieces()) {
+        const std::unique_ptr<Child> server = serveClipboard(display, piece);
+        display.chord(XK_Control_L, XK_v);
+        display.settle(settings);
+    }
+    display.chord(XK_Control_L, XK_a);
+    display.chord(XK_Control_L, XK_c);
+    display.tap(XK_BackSpace);
+    display.settle(settings);
+}
+
+Figures runProgram(Display &display, const std::string &program, const AddressFiles &address, bool throughX, bool idle,
     double idleSeconds)
 {
     Figures f;
@@ -348,8 +498,12 @@ Figures runProgram(Display &display, const std::string &program, const std::stri
     display.tap(XK_Tab);
     display.settle(settings);
 
-    Child server({"xclip", "-quiet", "-selection", "clipboard", "-i"}, addressFile.c_str());
-    usleep(200 * 1000); // xclip owns the CLIPBOARD
+    std::unique_ptr<Child> server;
+    if (throughX) {
+        server = serveClipboard(display, address.whole());
+    } else {
+        giveInPieces(display, settings, address);
+    }
     f["paste (Ctrl+V)"] = timed(display, settings, [&] { display.chord(XK_Control_L, XK_v); });
     f["Shift"] = timed(display, settings, [&] { display.tap(XK_Shift_L); });
     f["Ctrl"] = timed(display, settings, [&] { display.tap(XK_Control_L); });
@@ -393,21 +547,22 @@ Figures runProgram(Display &display, const std::string &program, const std::stri
     f["  of which the read back"] = secondsSince(step);
     f["select all + copy + read back"] =
         f["  of which Select All"] + f["  of which Copy"] + f["  of which the read back"];
-    if (pasted < size)
+    if (pasted < address.bytes())
         fail(program + ": the CLIPBOARD held " + std::to_string(pasted) + " bytes, fewer than the address");
+    f["peak RSS at the end (MiB)"] = static_cast<double>(peakRssKiB(app.pid())) / 1024.0;
     if (idle)
         f["idle, output (CPU share)"] = idleCpuShare(app.pid(), idleSeconds);
     return f;
 }
 
-std::vector<long> sizesKiB()
+std::vector<std::string> words(const char *name, const char *fallback)
 {
-    const char *text = std::getenv("SIZES");
-    std::istringstream words(text ? text : "64 1024 2048 16384");
-    std::vector<long> sizes;
-    for (long size; words >> size;)
-        sizes.push_back(size);
-    return sizes;
+    const char *text = std::getenv(name);
+    std::istringstream in(text ? text : fallback);
+    std::vector<std::string> result;
+    for (std::string word; in >> word;)
+        result.push_back(word);
+    return result;
 }
 
 int envInt(const char *name, int fallback)
@@ -425,35 +580,53 @@ int main(int argc, char *argv[])
         return 2;
     }
     std::vector<std::string> programs(argv + 1, argv + std::min(argc, 3));
+    const std::string self = argv[0];
+    const std::string pasteWindow = self.substr(0, self.rfind('/') + 1) + "paste_window";
     const double idleSeconds = envInt("IDLE_SECONDS", 10);
     Display display;
-    for (const long kib : sizesKiB()) {
-        const long size = kib * 1024;
-        const std::string addressFile = writeAddress(size);
-        const int rounds = kib >= 16384 ? envInt("ROUNDS_16M", 1) : envInt("ROUNDS", 5);
-        std::vector<std::map<std::string, std::vector<double>>> samples(programs.size());
-        for (int round = 0; round < rounds; ++round)
-            for (size_t i = 0; i < programs.size(); ++i) {
-                const size_t p = (round % 2 == 0) ? i : programs.size() - 1 - i;
-                const Figures f = runProgram(display, programs[p], addressFile, size, round == 0, idleSeconds);
-                for (const auto &[step, value] : f)
-                    samples[p][step].push_back(value);
+    for (const std::string &sizeWord : words("SIZES", "64 1024 2048 16384"))
+        for (const std::string &kind : words("ADDRESSES", "plain data")) {
+            if (kind != "plain" && kind != "data")
+                fail("ADDRESSES holds \"plain\" or \"data\", not \"" + kind + "\"");
+            const long kib = std::atol(sizeWord.c_str());
+            const AddressFiles address(makeAddress(kind, kib * 1024));
+            const int rounds = kib >= 16384 ? envInt("ROUNDS_16M", 1) : envInt("ROUNDS", 5);
+            std::vector<std::map<std::string, std::vector<double>>> samples(programs.size());
+            bool carried = true;
+            for (int round = 0; round < rounds; ++round)
+                for (size_t i = 0; i < programs.size(); ++i) {
+                    const size_t p = (round % 2 == 0) ? i : programs.size() - 1 - i;
+                    Figures floor;
+                    const bool throughX =
+                        pasteInBareWindow(display, pasteWindow, address.whole(), floor) >= address.bytes();
+                    carried = carried && throughX;
+                    Figures f = runProgram(display, programs[p], address, throughX, round == 0, idleSeconds);
+                    if (throughX)
+                        f.merge(floor);
+                    for (const auto &[step, value] : f)
+                        samples[p][step].push_back(value);
+                }
+            std::printf("%ld KiB %s address (%ld bytes), median of %d rounds (idle: first round)%s\n", kib,
+                kind.c_str(), address.bytes(), rounds, programs.size() > 1 ? "; first program / second" : "");
+            if (!carried)
+                std::printf("  Qt's X11 clipboard did not carry the whole address in its 5 s in every round: there the "
+                            "program got it in pieces of %zu MiB, the paste is the field's own from its own clipboard, "
+                            "and the peak RSS includes the pieces\n",
+                    kPieceBytes >> 20);
+            for (const char *step : steps) {
+                if (samples[0][step].empty())
+                    continue;
+                const double first = median(samples[0][step]);
+                std::printf("  %-34s %10.4f", step, first);
+                if (programs.size() > 1 && !samples[1][step].empty()) {
+                    const double other = median(samples[1][step]);
+                    std::printf(" | %10.4f", other);
+                    if (other > 0)
+                        std::printf(" | %6.2f", first / other);
+                }
+                std::printf("\n");
             }
-        std::remove(addressFile.c_str());
-        std::printf("%ld KiB address, median of %d rounds (idle: first round)%s\n", kib, rounds,
-            programs.size() > 1 ? "; first program / second" : "");
-        for (const char *step : steps) {
-            const double first = median(samples[0][step]);
-            std::printf("  %-32s %10.4f", step, first);
-            if (programs.size() > 1) {
-                const double other = median(samples[1][step]);
-                std::printf(" | %10.4f", other);
-                if (other > 0)
-                    std::printf(" | %6.2f", first / other);
-            }
-            std::printf("\n");
+            std::fflush(stdout);
         }
-        std::fflush(stdout);
-    }
     return 0;
 }

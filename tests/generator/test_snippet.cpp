@@ -110,6 +110,7 @@ TEST(Snippet, AddressIsWrittenSoThatTheBrowserReadsItAsTyped)
             "a%00b%09c%0Ad%0De%1Ff%7Fg"},
         {"http://h/50%25 off ö&x=<1>", "http://h/50%25 off ö&amp;x=<1>"},
         {"", ""},
+        {"http://www.example.com/popup.html", "http://www.example.com/popup.html"},
         {"it&#39;s.html", "it&amp;#39;s.html"},
         {"a&apos;b.html", "a&amp;apos;b.html"},
         {"c&#x27;d.html", "c&amp;#x27;d.html"},
@@ -131,6 +132,9 @@ TEST(Snippet, AddressIsWrittenSoThatTheBrowserReadsItAsTyped)
         const SnippetLines lines = runGenerator(in, s);
         EXPECT_EQ(lines.back(), "<BODY onUnload=\"popUp('" + c.written + "')\">");
         EXPECT_EQ(s.url, c.typed) << "the record keeps the address as typed";
+        if (c.typed == c.written) {
+            EXPECT_LE(s.bodyTag.capacity(), s.bodyTag.size() + 16) << "with nothing to escape, written at its length";
+        }
     }
 }
 

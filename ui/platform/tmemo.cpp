@@ -70,16 +70,17 @@ void TMemo::selectWholeText()
         clipboard->setText(selectedPlainText(), QClipboard::Selection);
 }
 
-void TMemo::appendLines(const QStringList &lines)
+void TMemo::appendLines(QStringList lines)
 {
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
     bool intoFirstBlock = document()->isEmpty();
     cursor.beginEditBlock();
-    for (const QString &line : lines) {
+    for (QString &line : lines) {
         if (!intoFirstBlock)
             cursor.insertBlock();
         cursor.insertText(line);
+        line = QString();
         cursor.block().layout()->setCacheEnabled(true);
         intoFirstBlock = false;
     }

@@ -24,8 +24,10 @@ public:
     // Appends the lines one by one, each as a new last line, and leaves the
     // caret at the start of the last. The document lays itself out once, at
     // the end, and each line keeps its shaped text: otherwise every repaint,
-    // caret move and selection shapes a line megabytes long again.
-    void appendLines(const QStringList &lines);
+    // caret move and selection shapes a line megabytes long again. Lines
+    // moved in are released one by one once the document holds their copy,
+    // before the layout.
+    void appendLines(QStringList lines);
 
 protected:
     QMimeData *createMimeDataFromSelection() const override;
