@@ -22,8 +22,8 @@ namespace {
 // gives both as line breaks (QTextDocument::toPlainText).
 QString withLineBreaks(QString text)
 {
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    const auto isBreak = [](QChar c) { return c == QChar::ParagraphSeparator || c == QChar::LineSeparator; };
+    std::replace_if(text.begin(), text.end(), isBreak, QChar(u'\n')); // one pass over a text of megabytes
     return text;
 }
 
