@@ -67,9 +67,8 @@ const std::vector<MemoKnownDifference> &MemoKnownDifferences::all()
         {"selection-edge-a-pixel-on",
             "in a paragraph with a line far wider than the text area, a selection that ends inside another of its "
             "lines, before the blank where that line wraps, is marked a pixel further than Qt marks it",
-            "a fault of the drawing of long lines in view, awaiting its mend: it rounds the selection's end out to "
-            "the next whole pixel, where Qt's layout stops short of it (its selection bounds of such a line are not "
-            "the caret's place); the lazy text area that replaces today's draws its own selections",
+            "Qt 6.4's layout stops short of the next whole pixel there, where Qt 6.8 marks the selection as the "
+            "drawing of long lines in view does; the row meets it on Qt before 6.8 only",
             differsInOneColumnOfALine},
     };
     return known;
