@@ -19,7 +19,7 @@ MemoSteps minimisedMemoRun(const MemoSteps &steps, int replays)
     return minimiser.shortest(MemoSteps(steps.begin(), steps.begin() + outcome.at + 1));
 }
 
-QString memoTableRow(const MemoSteps &steps, const MemoDifference &difference)
+QString memoTableRow(const MemoSteps &steps, const Difference &difference)
 {
     const QString name = QStringLiteral("%1: Qt %2, ours %3").arg(difference.what, difference.qt, difference.ours);
     return tableRowOf(name, MemoStepScript::written(steps));

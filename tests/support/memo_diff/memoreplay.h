@@ -13,7 +13,7 @@ struct MemoKnownDifference;
 // from Qt's text area that no known one explains, where it ended the run,
 // else the first known difference it met, if any.
 struct MemoReplayOutcome {
-    std::optional<MemoDifference> difference;
+    std::optional<Difference> difference;
     std::size_t at = 0;
     // The known difference, where it was one.
     const MemoKnownDifference *known = nullptr;
