@@ -1,14 +1,15 @@
 #include "fieldpair.h"
 
+#include "mouseevents.h"
 #include "tedit.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QMouseEvent>
 #include <QTextCharFormat>
 
 namespace {
@@ -63,34 +64,6 @@ KeyOutcome pressKey(QWidget &edit, Qt::Key key, Qt::KeyboardModifiers modifiers,
     QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
     QCoreApplication::sendEvent(&edit, &release);
     return outcome;
-}
-
-void sendMouse(QWidget &edit, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons,
-    Qt::KeyboardModifiers modifiers = {})
-{
-    QMouseEvent event(type, QPointF(at), QPointF(edit.mapToGlobal(at)), button, buttons, modifiers);
-    QCoreApplication::sendEvent(&edit, &event);
-}
-
-void click(QWidget &edit, QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers = {})
-{
-    sendMouse(edit, QEvent::MouseButtonPress, at, button, button, modifiers);
-    sendMouse(edit, QEvent::MouseButtonRelease, at, button, Qt::NoButton, modifiers);
-}
-
-void doubleClick(QWidget &edit, QPoint at)
-{
-    click(edit, at, Qt::LeftButton);
-    sendMouse(edit, QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
-    sendMouse(edit, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
-}
-
-void drag(QWidget &edit, QPoint from, QPoint to)
-{
-    sendMouse(edit, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    sendMouse(edit, QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
-    sendMouse(edit, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-    sendMouse(edit, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
 }
 
 void drop(QWidget &edit, QPoint at, const QString &text)
@@ -159,16 +132,16 @@ KeyOutcome act(Edit &edit, const FieldStep &step, const std::function<bool()> &i
     case Kind::Primary:
         break;
     case Kind::Click:
-        click(edit, at(step.a), Qt::LeftButton, step.modifiers);
+        MouseEvents::click(edit, at(step.a), Qt::LeftButton, step.modifiers);
         break;
     case Kind::DoubleClick:
-        doubleClick(edit, at(step.a));
+        MouseEvents::doubleClick(edit, at(step.a));
         break;
     case Kind::MiddleClick:
-        click(edit, at(step.a), Qt::MiddleButton);
+        MouseEvents::click(edit, at(step.a), Qt::MiddleButton);
         break;
     case Kind::Drag:
-        drag(edit, at(step.a), at(step.b) + QPoint(0, step.c));
+        MouseEvents::drag(edit, at(step.a), at(step.b) + QPoint(0, step.c));
         break;
     case Kind::Commit:
     case Kind::Preedit:

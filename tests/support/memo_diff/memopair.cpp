@@ -1,6 +1,7 @@
 #include "memopair.h"
 
 #include "memoundertest.h"
+#include "mouseevents.h"
 #include "qtmemo.h"
 #include "tform.h"
 
@@ -8,7 +9,6 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QMouseEvent>
 #include <QScrollBar>
 #include <QThread>
 #include <QWheelEvent>
@@ -62,35 +62,12 @@ void pressKey(QWidget &widget, Qt::Key key, Qt::KeyboardModifiers modifiers, con
     QCoreApplication::sendEvent(&widget, &release);
 }
 
-void sendMouse(QWidget &viewport, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons,
-    Qt::KeyboardModifiers modifiers = {})
-{
-    QMouseEvent event(type, QPointF(at), QPointF(viewport.mapToGlobal(at)), button, buttons, modifiers);
-    QCoreApplication::sendEvent(&viewport, &event);
-}
-
-void click(QWidget &viewport, QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers = {})
-{
-    sendMouse(viewport, QEvent::MouseButtonPress, at, button, button, modifiers);
-    sendMouse(viewport, QEvent::MouseButtonRelease, at, button, Qt::NoButton, modifiers);
-}
-
-void doubleClick(QWidget &viewport, QPoint at)
-{
-    click(viewport, at, Qt::LeftButton);
-    sendMouse(viewport, QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
-    sendMouse(viewport, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
-}
-
 // A drag selects: it starts with a click where it starts, which collapses
 // a selection there, so that it never drags the selected text away.
 void drag(QWidget &viewport, QPoint from, QPoint to)
 {
-    click(viewport, from, Qt::LeftButton);
-    sendMouse(viewport, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    sendMouse(viewport, QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
-    sendMouse(viewport, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-    sendMouse(viewport, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    MouseEvents::click(viewport, from, Qt::LeftButton);
+    MouseEvents::drag(viewport, from, to);
 }
 
 void wheel(QWidget &viewport, QPoint delta, Qt::KeyboardModifiers modifiers)
@@ -127,19 +104,19 @@ void act(MemoUnderTest &memo, const MemoStep &step)
         pressKey(memo.widget(), step.key, step.modifiers, keyText(step.key, step.modifiers));
         break;
     case Kind::Click:
-        click(viewport, at, Qt::LeftButton, step.modifiers);
+        MouseEvents::click(viewport, at, Qt::LeftButton, step.modifiers);
         break;
     case Kind::DoubleClick:
-        doubleClick(viewport, at);
+        MouseEvents::doubleClick(viewport, at);
         waitOutDoubleClick();
         break;
     case Kind::TripleClick:
-        doubleClick(viewport, at);
-        click(viewport, at, Qt::LeftButton);
+        MouseEvents::doubleClick(viewport, at);
+        MouseEvents::click(viewport, at, Qt::LeftButton);
         waitOutDoubleClick();
         break;
     case Kind::MiddleClick:
-        click(viewport, at, Qt::MiddleButton);
+        MouseEvents::click(viewport, at, Qt::MiddleButton);
         break;
     case Kind::Drag:
         drag(viewport, at, QPoint(step.c, step.d));
