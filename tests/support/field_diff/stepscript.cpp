@@ -1,9 +1,6 @@
 #include "stepscript.h"
 
-#include "scriptreader.h"
-#include "scriptwords.h"
-
-#include <QStringList>
+#include "stepgrammar.h"
 
 #include <array>
 #include <utility>
@@ -25,13 +22,7 @@ constexpr std::array<std::pair<Qt::Key, const char *>, 22> keyNames{{{Qt::Key_Le
     {Qt::Key_Z, "Z"}, {Qt::Key_Y, "Y"}, {Qt::Key_K, "K"}, {Qt::Key_U, "U"}, {Qt::Key_Direction_L, "Direction_L"},
     {Qt::Key_Direction_R, "Direction_R"}, {Qt::Key_unknown, "unknown"}}};
 
-// How many numbers each kind takes, and whether a text.
-struct Arguments {
-    int numbers;
-    bool text;
-};
-
-Arguments argumentsOf(Kind kind)
+StepArguments argumentsOf(Kind kind)
 {
     switch (kind) {
     case Kind::SetText:
@@ -39,99 +30,38 @@ Arguments argumentsOf(Kind kind)
     case Kind::Type:
     case Kind::Clip:
     case Kind::Primary:
-        return {0, true};
+        return {0, true, false};
     case Kind::Key:
-        return {0, false};
-    case Kind::Caret:
+        return {0, false, false};
     case Kind::Click:
+        return {1, false, true};
+    case Kind::Caret:
     case Kind::DoubleClick:
     case Kind::MiddleClick:
-        return {1, false};
+        return {1, false, false};
     case Kind::Select:
     case Kind::ImSelect:
-        return {2, false};
+        return {2, false, false};
     case Kind::Drag:
-        return {3, false};
+        return {3, false, false};
     case Kind::Commit:
-        return {2, true};
+        return {2, true, false};
     case Kind::Preedit:
-        return {3, true};
+        return {3, true, false};
     case Kind::Drop:
-        return {1, true};
+        return {1, true, false};
     }
-    return {0, false};
+    return {0, false, false};
 }
+
+constexpr std::array<int FieldStep::*, 3> numbers{&FieldStep::a, &FieldStep::b, &FieldStep::c};
+
+const StepGrammar<FieldStep> grammar{kindNames, keyNames, argumentsOf, numbers};
 
 } // namespace
 
-QString StepScript::written(const FieldStep &step)
-{
-    QString line;
-    for (const auto &[kind, name] : kindNames)
-        if (kind == step.kind)
-            line = QLatin1String(name);
-    if (step.kind == Kind::Key)
-        return line + u' ' + ScriptWords::keyName(step.key, step.modifiers, keyNames);
-    const Arguments arguments = argumentsOf(step.kind);
-    if (arguments.text)
-        line += u' ' + ScriptWords::writtenText(step.text);
-    const int numbers[] = {step.a, step.b, step.c};
-    for (int i = 0; i < arguments.numbers; ++i)
-        line += u' ' + QString::number(numbers[i]);
-    if (step.kind == Kind::Click && (step.modifiers & Qt::ShiftModifier))
-        line += QStringLiteral(" Shift");
-    return line;
-}
+QString StepScript::written(const FieldStep &step) { return grammar.written(step); }
 
-QString StepScript::written(const FieldSteps &steps)
-{
-    QStringList lines;
-    for (const FieldStep &step : steps)
-        lines << written(step);
-    return lines.join(QStringLiteral("; "));
-}
+QString StepScript::written(const FieldSteps &steps) { return grammar.written(steps); }
 
-std::optional<FieldSteps> StepScript::read(const QString &line)
-{
-    FieldSteps steps;
-    ScriptReader reader(line);
-    while (!reader.atEnd()) {
-        const QString name = reader.word();
-        FieldStep step;
-        bool known = false;
-        for (const auto &[kind, text] : kindNames)
-            if (name == QLatin1String(text)) {
-                step.kind = kind;
-                known = true;
-            }
-        if (!known)
-            return std::nullopt;
-        if (step.kind == Kind::Key) {
-            const auto key = ScriptWords::readKey(reader.word(), keyNames);
-            if (!key)
-                return std::nullopt;
-            std::tie(step.key, step.modifiers) = *key;
-        } else {
-            const Arguments arguments = argumentsOf(step.kind);
-            if (arguments.text) {
-                std::optional<StepText> text = reader.text();
-                if (!text)
-                    return std::nullopt;
-                step.text = *text;
-            }
-            int *numbers[] = {&step.a, &step.b, &step.c};
-            for (int i = 0; i < arguments.numbers; ++i) {
-                const std::optional<int> number = reader.number();
-                if (!number)
-                    return std::nullopt;
-                *numbers[i] = *number;
-            }
-        }
-        if (step.kind == Kind::Click && reader.takeWord(QStringLiteral("Shift")))
-            step.modifiers = Qt::ShiftModifier;
-        steps.push_back(step);
-        if (!reader.atEnd() && !reader.take(u';'))
-            return std::nullopt;
-    }
-    return steps;
-}
+std::optional<FieldSteps> StepScript::read(const QString &line) { return grammar.read(line); }
