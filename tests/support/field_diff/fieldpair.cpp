@@ -1,5 +1,6 @@
 #include "fieldpair.h"
 
+#include "keyevents.h"
 #include "mouseevents.h"
 #include "tedit.h"
 
@@ -7,7 +8,6 @@
 #include <QClipboard>
 #include <QDropEvent>
 #include <QInputMethodEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTextCharFormat>
@@ -15,56 +15,6 @@
 namespace {
 
 using Kind = FieldStep::Kind;
-
-// The text an X11 key press carries, as the xcb platform gives it.
-QString keyText(Qt::Key key, Qt::KeyboardModifiers modifiers)
-{
-    if (key >= Qt::Key_A && key <= Qt::Key_Z) {
-        if (modifiers & Qt::ControlModifier)
-            return QString(QChar(key - Qt::Key_A + 1));
-        return QString(QChar(modifiers & Qt::ShiftModifier ? key : key - Qt::Key_A + 'a'));
-    }
-    switch (key) {
-    case Qt::Key_Backspace:
-        return QStringLiteral("\b");
-    case Qt::Key_Delete:
-        return QStringLiteral("\x7f");
-    case Qt::Key_Return:
-        return QStringLiteral("\r");
-    case Qt::Key_Escape:
-        return QStringLiteral("\x1b");
-    default:
-        return {};
-    }
-}
-
-struct KeyOutcome {
-    std::optional<bool> overridden, accepted;
-};
-
-// Presses and releases a key, as the window system would after offering it
-// to the shortcuts; where instead does something, that stands for the press.
-KeyOutcome pressKey(QWidget &edit, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString &text,
-    const std::function<bool()> &instead = {})
-{
-    KeyOutcome outcome;
-    QKeyEvent override(QEvent::ShortcutOverride, key, modifiers, text);
-    override.ignore();
-    QCoreApplication::sendEvent(&edit, &override);
-    outcome.overridden = override.isAccepted();
-    if (instead && instead()) {
-        outcome.accepted = true;
-    } else {
-        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-        QCoreApplication::sendEvent(&edit, &press);
-        outcome.accepted = press.isAccepted();
-    }
-    // The key's release follows whatever stood for its press: it restarts
-    // the caret's blink.
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-    QCoreApplication::sendEvent(&edit, &release);
-    return outcome;
-}
 
 void drop(QWidget &edit, QPoint at, const QString &text)
 {
@@ -118,10 +68,10 @@ KeyOutcome act(Edit &edit, const FieldStep &step, const std::function<bool()> &i
         break;
     case Kind::Type: {
         const QString text = expanded(step.text);
-        return pressKey(edit, Qt::Key_unknown, {}, text);
+        return KeyEvents::press(edit, Qt::Key_unknown, {}, text);
     }
     case Kind::Key:
-        return pressKey(edit, step.key, step.modifiers, keyText(step.key, step.modifiers), instead);
+        return KeyEvents::press(edit, step.key, step.modifiers, KeyEvents::textOf(step.key, step.modifiers), instead);
     case Kind::Caret:
         edit.setCursorPosition(step.a);
         break;

@@ -1,5 +1,6 @@
 #include "memopair.h"
 
+#include "keyevents.h"
 #include "memoundertest.h"
 #include "mouseevents.h"
 #include "qtmemo.h"
@@ -7,7 +8,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QThread>
@@ -24,43 +24,6 @@ using Kind = MemoStep::Kind;
 // click; the pair waits it out after each double or triple click, so that
 // a later click is a click of its own.
 constexpr int doubleClickMilliseconds = 25;
-
-// The text an X11 key press carries, as the xcb platform gives it.
-QString keyText(Qt::Key key, Qt::KeyboardModifiers modifiers)
-{
-    if (key >= Qt::Key_A && key <= Qt::Key_Z) {
-        if (modifiers & Qt::ControlModifier)
-            return QString(QChar(key - Qt::Key_A + 1));
-        return QString(QChar(modifiers & Qt::ShiftModifier ? key : key - Qt::Key_A + 'a'));
-    }
-    switch (key) {
-    case Qt::Key_Backspace:
-        return QStringLiteral("\b");
-    case Qt::Key_Delete:
-        return QStringLiteral("\x7f");
-    case Qt::Key_Return:
-        return QStringLiteral("\r");
-    case Qt::Key_Escape:
-        return QStringLiteral("\x1b");
-    case Qt::Key_Space:
-        return QStringLiteral(" ");
-    default:
-        return {};
-    }
-}
-
-// Presses and releases a key, as the window system would after offering it
-// to the shortcuts.
-void pressKey(QWidget &widget, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString &text)
-{
-    QKeyEvent override(QEvent::ShortcutOverride, key, modifiers, text);
-    override.ignore();
-    QCoreApplication::sendEvent(&widget, &override);
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-    QCoreApplication::sendEvent(&widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-    QCoreApplication::sendEvent(&widget, &release);
-}
 
 // A drag selects: it starts with a click where it starts, which collapses
 // a selection there, so that it never drags the selected text away.
@@ -98,10 +61,10 @@ void act(MemoUnderTest &memo, const MemoStep &step)
         memo.appendLines(linesOf(step));
         break;
     case Kind::Type:
-        pressKey(memo.widget(), Qt::Key_unknown, {}, expanded(step.text));
+        KeyEvents::press(memo.widget(), Qt::Key_unknown, {}, expanded(step.text));
         break;
     case Kind::Key:
-        pressKey(memo.widget(), step.key, step.modifiers, keyText(step.key, step.modifiers));
+        KeyEvents::press(memo.widget(), step.key, step.modifiers, KeyEvents::textOf(step.key, step.modifiers));
         break;
     case Kind::Click:
         MouseEvents::click(viewport, at, Qt::LeftButton, step.modifiers);
