@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (outcome.differsUnexplained()) {
         const MemoSteps shortest = minimisedMemoRun(steps, 150);
         const MemoReplayOutcome again = replayedMemo(shortest);
-        const MemoDifference &difference = again.difference ? *again.difference : *outcome.difference;
+        const Difference &difference = again.difference ? *again.difference : *outcome.difference;
         std::fprintf(stderr, "The text area differs from Qt's in %s: Qt %s, ours %s\n%s\n", qPrintable(difference.what),
             qPrintable(difference.qt), qPrintable(difference.ours),
             qPrintable(memoTableRow(again.difference ? shortest : steps, difference)));

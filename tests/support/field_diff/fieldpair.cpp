@@ -1,97 +1,20 @@
 #include "fieldpair.h"
 
+#include "keyevents.h"
+#include "mouseevents.h"
 #include "tedit.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QInputMethodEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QMouseEvent>
 #include <QTextCharFormat>
 
 namespace {
 
 using Kind = FieldStep::Kind;
-
-// The text an X11 key press carries, as the xcb platform gives it.
-QString keyText(Qt::Key key, Qt::KeyboardModifiers modifiers)
-{
-    if (key >= Qt::Key_A && key <= Qt::Key_Z) {
-        if (modifiers & Qt::ControlModifier)
-            return QString(QChar(key - Qt::Key_A + 1));
-        return QString(QChar(modifiers & Qt::ShiftModifier ? key : key - Qt::Key_A + 'a'));
-    }
-    switch (key) {
-    case Qt::Key_Backspace:
-        return QStringLiteral("\b");
-    case Qt::Key_Delete:
-        return QStringLiteral("\x7f");
-    case Qt::Key_Return:
-        return QStringLiteral("\r");
-    case Qt::Key_Escape:
-        return QStringLiteral("\x1b");
-    default:
-        return {};
-    }
-}
-
-struct KeyOutcome {
-    std::optional<bool> overridden, accepted;
-};
-
-// Presses and releases a key, as the window system would after offering it
-// to the shortcuts; where instead does something, that stands for the press.
-KeyOutcome pressKey(QWidget &edit, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString &text,
-    const std::function<bool()> &instead = {})
-{
-    KeyOutcome outcome;
-    QKeyEvent override(QEvent::ShortcutOverride, key, modifiers, text);
-    override.ignore();
-    QCoreApplication::sendEvent(&edit, &override);
-    outcome.overridden = override.isAccepted();
-    if (instead && instead()) {
-        outcome.accepted = true;
-    } else {
-        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-        QCoreApplication::sendEvent(&edit, &press);
-        outcome.accepted = press.isAccepted();
-    }
-    // The key's release follows whatever stood for its press: it restarts
-    // the caret's blink.
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-    QCoreApplication::sendEvent(&edit, &release);
-    return outcome;
-}
-
-void sendMouse(QWidget &edit, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons,
-    Qt::KeyboardModifiers modifiers = {})
-{
-    QMouseEvent event(type, QPointF(at), QPointF(edit.mapToGlobal(at)), button, buttons, modifiers);
-    QCoreApplication::sendEvent(&edit, &event);
-}
-
-void click(QWidget &edit, QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers = {})
-{
-    sendMouse(edit, QEvent::MouseButtonPress, at, button, button, modifiers);
-    sendMouse(edit, QEvent::MouseButtonRelease, at, button, Qt::NoButton, modifiers);
-}
-
-void doubleClick(QWidget &edit, QPoint at)
-{
-    click(edit, at, Qt::LeftButton);
-    sendMouse(edit, QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
-    sendMouse(edit, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
-}
-
-void drag(QWidget &edit, QPoint from, QPoint to)
-{
-    sendMouse(edit, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    sendMouse(edit, QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
-    sendMouse(edit, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-    sendMouse(edit, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
-}
 
 void drop(QWidget &edit, QPoint at, const QString &text)
 {
@@ -145,10 +68,10 @@ KeyOutcome act(Edit &edit, const FieldStep &step, const std::function<bool()> &i
         break;
     case Kind::Type: {
         const QString text = expanded(step.text);
-        return pressKey(edit, Qt::Key_unknown, {}, text);
+        return KeyEvents::press(edit, Qt::Key_unknown, {}, text);
     }
     case Kind::Key:
-        return pressKey(edit, step.key, step.modifiers, keyText(step.key, step.modifiers), instead);
+        return KeyEvents::press(edit, step.key, step.modifiers, KeyEvents::textOf(step.key, step.modifiers), instead);
     case Kind::Caret:
         edit.setCursorPosition(step.a);
         break;
@@ -159,16 +82,16 @@ KeyOutcome act(Edit &edit, const FieldStep &step, const std::function<bool()> &i
     case Kind::Primary:
         break;
     case Kind::Click:
-        click(edit, at(step.a), Qt::LeftButton, step.modifiers);
+        MouseEvents::click(edit, at(step.a), Qt::LeftButton, step.modifiers);
         break;
     case Kind::DoubleClick:
-        doubleClick(edit, at(step.a));
+        MouseEvents::doubleClick(edit, at(step.a));
         break;
     case Kind::MiddleClick:
-        click(edit, at(step.a), Qt::MiddleButton);
+        MouseEvents::click(edit, at(step.a), Qt::MiddleButton);
         break;
     case Kind::Drag:
-        drag(edit, at(step.a), at(step.b) + QPoint(0, step.c));
+        MouseEvents::drag(edit, at(step.a), at(step.b) + QPoint(0, step.c));
         break;
     case Kind::Commit:
     case Kind::Preedit:

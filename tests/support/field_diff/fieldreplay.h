@@ -2,26 +2,11 @@
 
 #include "fieldsnapshot.h"
 #include "fieldstep.h"
-
-#include <cstddef>
-#include <optional>
+#include "replayoutcome.h"
 
 struct KnownDifference;
 
-// How a run of steps through both fields went: the first difference from
-// Qt's line edit that no known one explains, where it ended the run, else
-// the first known difference it met, if any.
-struct ReplayOutcome {
-    std::optional<Difference> difference;
-    std::size_t at = 0;
-    // The known difference, where it was one.
-    const KnownDifference *known = nullptr;
-    // What both fields showed at the difference.
-    QImage qtPicture, oursPicture;
-    // How many known differences the run met.
-    std::size_t knownMet = 0;
-    bool differsUnexplained() const { return difference && !known; }
-};
+using ReplayOutcome = ReplayOutcomeOf<KnownDifference>;
 
 enum class Excusing { IntendedAndAwaitingMend, IntendedOnly };
 

@@ -7,7 +7,6 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 
-#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -44,26 +43,6 @@ FieldSnapshot snapshot(Edit &edit)
     return shot;
 }
 
-// A text as a row shows it: whole when short, else its length and the
-// characters about the place it differs from the other.
-QString shown(const QString &text, qsizetype differsAt)
-{
-    if (text.size() <= 60)
-        return u'"' + text + u'"';
-    const qsizetype from = std::max<qsizetype>(0, differsAt - 10);
-    return QStringLiteral("%1 characters, from %2: \"%3\"").arg(text.size()).arg(from).arg(text.mid(from, 30));
-}
-
-std::optional<Difference> textDifference(const char *what, const QString &qt, const QString &ours)
-{
-    if (qt == ours)
-        return std::nullopt;
-    qsizetype at = 0;
-    while (at < qt.size() && at < ours.size() && qt.at(at) == ours.at(at))
-        ++at;
-    return Difference{QLatin1String(what), shown(qt, at), shown(ours, at)};
-}
-
 template <typename Value>
 std::optional<Difference> valueDifference(const char *what, const Value &qt, const Value &ours)
 {
@@ -91,18 +70,6 @@ QString numbers(const QList<int> &list)
     return parts.join(u' ');
 }
 
-// The first pixel where two pictures differ, for the report.
-QString firstPixel(const QImage &image, const QImage &other)
-{
-    if (image.size() != other.size())
-        return QStringLiteral("%1x%2").arg(image.width()).arg(image.height());
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) != other.pixel(x, y))
-                return QStringLiteral("at %1,%2 #%3").arg(x).arg(y).arg(image.pixel(x, y), 8, 16, QLatin1Char('0'));
-    return QStringLiteral("same pixels, another format");
-}
-
 } // namespace
 
 FieldSnapshot snapshotOf(QLineEdit &edit) { return snapshot(edit); }
@@ -111,16 +78,16 @@ FieldSnapshot snapshotOf(TEdit &edit) { return snapshot(edit); }
 std::optional<Difference> firstDifference(const FieldSnapshot &qt, const FieldSnapshot &ours)
 {
     const std::optional<Difference> differences[] = {
-        textDifference("text", qt.text, ours.text),
+        Differences::inText("text", qt.text, ours.text),
         valueDifference("cursor", qt.cursor, ours.cursor),
         valueDifference("selection start", qt.selectionStart, ours.selectionStart),
         valueDifference("selection length", qt.selectionLength, ours.selectionLength),
-        textDifference("selected text", qt.selectedText, ours.selectedText),
+        Differences::inText("selected text", qt.selectedText, ours.selectedText),
         valueDifference("undo available", qt.undoAvailable, ours.undoAvailable),
         valueDifference("redo available", qt.redoAvailable, ours.redoAvailable),
         valueDifference("modified", qt.modified, ours.modified),
-        textDifference("clipboard", qt.clipboard, ours.clipboard),
-        textDifference("primary selection", qt.primary, ours.primary),
+        Differences::inText("clipboard", qt.clipboard, ours.clipboard),
+        Differences::inText("primary selection", qt.primary, ours.primary),
         valueDifference(
             "shortcut override", qt.shortcutOverridden.value_or(false), ours.shortcutOverridden.value_or(false)),
         valueDifference("key accepted", qt.keyAccepted.value_or(false), ours.keyAccepted.value_or(false)),
@@ -130,8 +97,8 @@ std::optional<Difference> firstDifference(const FieldSnapshot &qt, const FieldSn
         valueDifference("inputRejected signals", qt.inputRejected, ours.inputRejected),
         valueDifference("input method cursor", qt.imCursor, ours.imCursor),
         valueDifference("input method anchor", qt.imAnchor, ours.imAnchor),
-        textDifference("input method surrounding text", qt.imSurroundingText, ours.imSurroundingText),
-        textDifference("input method selection", qt.imCurrentSelection, ours.imCurrentSelection),
+        Differences::inText("input method surrounding text", qt.imSurroundingText, ours.imSurroundingText),
+        Differences::inText("input method selection", qt.imCurrentSelection, ours.imCurrentSelection),
     };
     for (const std::optional<Difference> &difference : differences)
         if (difference)
@@ -144,8 +111,7 @@ std::optional<Difference> firstDifference(const FieldSnapshot &qt, const FieldSn
     if (std::abs(qtCaret.x() - ourCaret.x()) > 1 || qtCaret.y() != ourCaret.y() || qtCaret.size() != ourCaret.size())
         return Difference{QStringLiteral("input method cursor rectangle"), rectangle(qt.imCursorRectangle),
             rectangle(ours.imCursorRectangle)};
-    if (qt.drawnWhole && qt.picture != ours.picture)
-        return Difference{
-            QStringLiteral("pixels"), firstPixel(qt.picture, ours.picture), firstPixel(ours.picture, qt.picture)};
+    if (qt.drawnWhole)
+        return Differences::inPixels(qt.picture, ours.picture);
     return std::nullopt;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "difference.h"
+
 #include <QImage>
 #include <QList>
 #include <QRect>
@@ -35,10 +37,5 @@ struct FieldSnapshot {
 
 FieldSnapshot snapshotOf(QLineEdit &edit);
 FieldSnapshot snapshotOf(TEdit &edit);
-
-// Where two snapshots first differ: what, and the two values.
-struct Difference {
-    QString what, qt, ours;
-};
 
 std::optional<Difference> firstDifference(const FieldSnapshot &qt, const FieldSnapshot &ours);

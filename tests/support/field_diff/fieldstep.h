@@ -1,20 +1,10 @@
 #pragma once
 
-#include <QString>
+#include "steptext.h"
+
 #include <Qt>
 
 #include <vector>
-
-// One part of a text in a step: a piece repeated, so that a text of many
-// thousand characters reads as a short row.
-struct TextPart {
-    QString piece;
-    int repeat = 1;
-    bool operator==(const TextPart &) const = default;
-};
-using StepText = std::vector<TextPart>;
-
-QString expanded(const StepText &text);
 
 // One thing done to both fields: a call of the line edit's interface, a key,
 // typing, the mouse, an input method's event or a drop. Clip and Primary set

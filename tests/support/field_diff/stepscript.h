@@ -6,8 +6,8 @@
 
 // Steps written as one line of plain ASCII, as a table test keeps them:
 //   setText "a"*4094 "\U0001f1eb\U0001f1f7bb"; caret 4094; key Delete
-// Texts are double-quoted with \uXXXX, \UXXXXXXXX, \t, \\ and \" escapes; a
-// part may be repeated (*N) and parts follow one another.
+// Texts are double-quoted with \uXXXX, \UXXXXXXXX, \n, \t, \\ and \"
+// escapes; a part may be repeated (*N) and parts follow one another.
 namespace StepScript {
 QString written(const FieldSteps &steps);
 QString written(const FieldStep &step);

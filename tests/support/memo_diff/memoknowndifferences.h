@@ -9,7 +9,7 @@
 struct MemoStepContext {
     const MemoStep &step;
     const MemoSnapshot &qtBefore, &oursBefore, &qt, &ours;
-    const MemoDifference &difference;
+    const Difference &difference;
     // The steps before this one.
     const MemoSteps &earlier;
 };

@@ -13,4 +13,4 @@ MemoSteps minimisedMemoRun(const MemoSteps &steps, int replays = 400);
 
 // The steps and their difference as a row of the table test of found
 // differences: one line, ready to paste.
-QString memoTableRow(const MemoSteps &steps, const MemoDifference &difference);
+QString memoTableRow(const MemoSteps &steps, const Difference &difference);

@@ -1,14 +1,14 @@
 #include "memopair.h"
 
+#include "keyevents.h"
 #include "memoundertest.h"
+#include "mouseevents.h"
 #include "qtmemo.h"
 #include "tform.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QKeyEvent>
 #include <QMimeData>
-#include <QMouseEvent>
 #include <QScrollBar>
 #include <QThread>
 #include <QWheelEvent>
@@ -25,72 +25,12 @@ using Kind = MemoStep::Kind;
 // a later click is a click of its own.
 constexpr int doubleClickMilliseconds = 25;
 
-// The text an X11 key press carries, as the xcb platform gives it.
-QString keyText(Qt::Key key, Qt::KeyboardModifiers modifiers)
-{
-    if (key >= Qt::Key_A && key <= Qt::Key_Z) {
-        if (modifiers & Qt::ControlModifier)
-            return QString(QChar(key - Qt::Key_A + 1));
-        return QString(QChar(modifiers & Qt::ShiftModifier ? key : key - Qt::Key_A + 'a'));
-    }
-    switch (key) {
-    case Qt::Key_Backspace:
-        return QStringLiteral("\b");
-    case Qt::Key_Delete:
-        return QStringLiteral("\x7f");
-    case Qt::Key_Return:
-        return QStringLiteral("\r");
-    case Qt::Key_Escape:
-        return QStringLiteral("\x1b");
-    case Qt::Key_Space:
-        return QStringLiteral(" ");
-    default:
-        return {};
-    }
-}
-
-// Presses and releases a key, as the window system would after offering it
-// to the shortcuts.
-void pressKey(QWidget &widget, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString &text)
-{
-    QKeyEvent override(QEvent::ShortcutOverride, key, modifiers, text);
-    override.ignore();
-    QCoreApplication::sendEvent(&widget, &override);
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-    QCoreApplication::sendEvent(&widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-    QCoreApplication::sendEvent(&widget, &release);
-}
-
-void sendMouse(QWidget &viewport, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons,
-    Qt::KeyboardModifiers modifiers = {})
-{
-    QMouseEvent event(type, QPointF(at), QPointF(viewport.mapToGlobal(at)), button, buttons, modifiers);
-    QCoreApplication::sendEvent(&viewport, &event);
-}
-
-void click(QWidget &viewport, QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers = {})
-{
-    sendMouse(viewport, QEvent::MouseButtonPress, at, button, button, modifiers);
-    sendMouse(viewport, QEvent::MouseButtonRelease, at, button, Qt::NoButton, modifiers);
-}
-
-void doubleClick(QWidget &viewport, QPoint at)
-{
-    click(viewport, at, Qt::LeftButton);
-    sendMouse(viewport, QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
-    sendMouse(viewport, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
-}
-
 // A drag selects: it starts with a click where it starts, which collapses
 // a selection there, so that it never drags the selected text away.
 void drag(QWidget &viewport, QPoint from, QPoint to)
 {
-    click(viewport, from, Qt::LeftButton);
-    sendMouse(viewport, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    sendMouse(viewport, QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
-    sendMouse(viewport, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-    sendMouse(viewport, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    MouseEvents::click(viewport, from, Qt::LeftButton);
+    MouseEvents::drag(viewport, from, to);
 }
 
 void wheel(QWidget &viewport, QPoint delta, Qt::KeyboardModifiers modifiers)
@@ -121,25 +61,25 @@ void act(MemoUnderTest &memo, const MemoStep &step)
         memo.appendLines(linesOf(step));
         break;
     case Kind::Type:
-        pressKey(memo.widget(), Qt::Key_unknown, {}, expanded(step.text));
+        KeyEvents::press(memo.widget(), Qt::Key_unknown, {}, expanded(step.text));
         break;
     case Kind::Key:
-        pressKey(memo.widget(), step.key, step.modifiers, keyText(step.key, step.modifiers));
+        KeyEvents::press(memo.widget(), step.key, step.modifiers, KeyEvents::textOf(step.key, step.modifiers));
         break;
     case Kind::Click:
-        click(viewport, at, Qt::LeftButton, step.modifiers);
+        MouseEvents::click(viewport, at, Qt::LeftButton, step.modifiers);
         break;
     case Kind::DoubleClick:
-        doubleClick(viewport, at);
+        MouseEvents::doubleClick(viewport, at);
         waitOutDoubleClick();
         break;
     case Kind::TripleClick:
-        doubleClick(viewport, at);
-        click(viewport, at, Qt::LeftButton);
+        MouseEvents::doubleClick(viewport, at);
+        MouseEvents::click(viewport, at, Qt::LeftButton);
         waitOutDoubleClick();
         break;
     case Kind::MiddleClick:
-        click(viewport, at, Qt::MiddleButton);
+        MouseEvents::click(viewport, at, Qt::MiddleButton);
         break;
     case Kind::Drag:
         drag(viewport, at, QPoint(step.c, step.d));

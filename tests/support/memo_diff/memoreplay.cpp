@@ -50,7 +50,7 @@ MemoReplayOutcome replayedMemo(const MemoSteps &steps, const MemoPair::Maker &ou
         MemoPair::Snapshots after = pair.step(steps[i]);
         MemoKnownDifferences::leaveOut(after.qt);
         trace(i, steps[i], after);
-        if (const std::optional<MemoDifference> difference = firstDifference(after.qt, after.ours)) {
+        if (const std::optional<Difference> difference = firstDifference(after.qt, after.ours)) {
             const MemoSteps earlier(steps.begin(), steps.begin() + i);
             const MemoStepContext context{steps[i], before.qt, before.ours, after.qt, after.ours, *difference, earlier};
             const MemoKnownDifference *known = knownAs(context);

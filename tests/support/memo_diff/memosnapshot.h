@@ -1,5 +1,7 @@
 #pragma once
 
+#include "difference.h"
+
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -29,9 +31,4 @@ struct MemoSnapshot {
 
 MemoSnapshot snapshotOf(MemoUnderTest &memo);
 
-// Where two snapshots first differ: what, and the two values.
-struct MemoDifference {
-    QString what, qt, ours;
-};
-
-std::optional<MemoDifference> firstDifference(const MemoSnapshot &qt, const MemoSnapshot &ours);
+std::optional<Difference> firstDifference(const MemoSnapshot &qt, const MemoSnapshot &ours);

@@ -2,14 +2,6 @@
 
 #include "snippet_fixture.h"
 
-QString expanded(const MemoText &text)
-{
-    QString whole;
-    for (const MemoTextPart &part : text)
-        whole += part.piece.repeated(part.repeat);
-    return whole;
-}
-
 QStringList linesOf(const MemoStep &step)
 {
     if (step.kind == MemoStep::Kind::Lines)

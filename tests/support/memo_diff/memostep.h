@@ -1,21 +1,11 @@
 #pragma once
 
-#include <QString>
+#include "steptext.h"
+
 #include <QStringList>
 #include <Qt>
 
 #include <vector>
-
-// One part of a text in a step: a piece repeated, so that a line of many
-// thousand characters reads as a short row.
-struct MemoTextPart {
-    QString piece;
-    int repeat = 1;
-    bool operator==(const MemoTextPart &) const = default;
-};
-using MemoText = std::vector<MemoTextPart>;
-
-QString expanded(const MemoText &text);
 
 // One thing done to both text areas: the output window's filling and its
 // buttons, a key, typing, the mouse, the wheel or a resize. Clip sets what
@@ -41,7 +31,7 @@ struct MemoStep {
         Clip
     };
     Kind kind = Kind::Key;
-    MemoText text;
+    StepText text;
     // Points and sizes, as the kind takes them: Click, DoubleClick,
     // TripleClick, MiddleClick at (a, b); Drag from (a, b) to (c, d); Wheel
     // at the viewport's middle, a eighths of a degree across and b down;

@@ -168,18 +168,18 @@ MemoStep MemoStepDecoder::pointStep(MemoStep::Kind kind)
 
 QString MemoStepDecoder::piece() { return QString::fromUtf16(pieces[below(pieces.size())]); }
 
-MemoText MemoStepDecoder::shortText()
+StepText MemoStepDecoder::shortText()
 {
-    MemoText text;
+    StepText text;
     const unsigned parts = 1 + below(4);
     for (unsigned i = 0; i < parts; ++i)
         text.push_back({piece(), int(1 + below(8))});
     return text;
 }
 
-MemoText MemoStepDecoder::shortLines()
+StepText MemoStepDecoder::shortLines()
 {
-    MemoText text;
+    StepText text;
     const unsigned lines = 1 + below(6);
     for (unsigned i = 0; i < lines; ++i) {
         if (i > 0)
@@ -194,9 +194,9 @@ MemoText MemoStepDecoder::shortLines()
 // An address tens of thousands of characters long: a web page's or a
 // data: address of base64, a filler repeated, with one piece of another
 // kind somewhere inside.
-MemoText MemoStepDecoder::longAddress()
+StepText MemoStepDecoder::longAddress()
 {
-    MemoText text;
+    StepText text;
     text.push_back(
         {below(2) ? QStringLiteral("http://www.example.com/") : QStringLiteral("data:image/png;base64,"), 1});
     const QString filler = QString::fromUtf16(fillers[below(fillers.size())]);

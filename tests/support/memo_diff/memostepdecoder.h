@@ -27,9 +27,9 @@ private:
     MemoStep keyStep();
     MemoStep pointStep(MemoStep::Kind kind);
     QString piece();
-    MemoText shortLines();
-    MemoText shortText();
-    MemoText longAddress();
+    StepText shortLines();
+    StepText shortText();
+    StepText longAddress();
     int x() { return int(below(unsigned(m_areaSize.width()) + 16)) - 6; }
     int y() { return int(below(unsigned(m_areaSize.height()) + 16)) - 6; }
 
