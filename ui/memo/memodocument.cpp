@@ -331,7 +331,7 @@ void MemoDocument::removeRange(int from, int to)
         MemoParagraph &tail = *m_paragraphs[size_t(last.paragraph)];
         const int added = tail.size() - last.offset;
         head.remove(first.offset, removed);
-        head.join(std::move(tail), last.offset);
+        head.join(std::move(tail), last.offset, MemoParagraph::Closing::Unite);
         const auto begin = m_paragraphs.begin() + first.paragraph + 1;
         m_paragraphs.erase(begin, begin + (last.paragraph - first.paragraph));
         m_changes.push_back({MemoChange::Text, first.paragraph, first.offset, removed, added});
@@ -516,7 +516,7 @@ void MemoDocument::removeBreak(int position)
     MemoParagraph &paragraph = *m_paragraphs[size_t(place.paragraph)];
     MemoParagraph &next = *m_paragraphs[size_t(place.paragraph + 1)];
     const int added = next.size();
-    paragraph.join(std::move(next), 0);
+    paragraph.join(std::move(next), 0, MemoParagraph::Closing::KeepApart);
     m_paragraphs.erase(m_paragraphs.begin() + place.paragraph + 1);
     m_changes.push_back({MemoChange::Text, place.paragraph, place.offset, 0, added});
     m_changes.push_back({MemoChange::ParagraphsRemoved, place.paragraph + 1, 0, 1, 0});

@@ -10,62 +10,33 @@ MemoParagraph::MemoParagraph(QString text, qint64 origin, qint64 breakOrigin)
         m_runs.push_back({size(), origin});
 }
 
-size_t MemoParagraph::runAt(int offset, int &runStart) const
+// Joins the run at the index to the one before it where they are one
+// stretch of the record, as QTextDocumentPrivate::unite joins a fragment to
+// the next: Qt does so only where a text is inserted, after the fragment
+// before it, and where a removal closes up, so runs side by side in the
+// record may stay apart.
+void MemoParagraph::uniteAt(size_t index)
 {
-    runStart = 0;
-    for (size_t i = 0; i < m_runs.size(); ++i) {
-        if (offset <= runStart + m_runs[i].length)
-            return i;
-        runStart += m_runs[i].length;
-    }
-    return m_runs.size();
+    if (index == 0 || index >= m_runs.size() ||
+        m_runs[index - 1].origin + m_runs[index - 1].length != m_runs[index].origin)
+        return;
+    m_runs[index - 1].length += m_runs[index].length;
+    m_runs.erase(m_runs.begin() + qsizetype(index));
 }
 
-// Joins a run to the one before it where they are one stretch of the
-// record, as QTextDocumentPrivate::insert_string and unite join fragments.
-void MemoParagraph::addRun(size_t index, Run run)
-{
-    if (run.length <= 0)
-        return;
-    if (index > 0 && m_runs[index - 1].origin + m_runs[index - 1].length == run.origin) {
-        m_runs[index - 1].length += run.length;
-        if (index < m_runs.size() && run.origin + run.length == m_runs[index].origin) {
-            m_runs[index - 1].length += m_runs[index].length;
-            m_runs.erase(m_runs.begin() + qsizetype(index));
-        }
-        return;
-    }
-    if (index < m_runs.size() && run.origin + run.length == m_runs[index].origin) {
-        m_runs[index].origin = run.origin;
-        m_runs[index].length += run.length;
-        return;
-    }
-    m_runs.insert(m_runs.begin() + qsizetype(index), run);
-}
-
-void MemoParagraph::appendRuns(const std::vector<Run> &runs)
-{
-    for (const Run &run : runs)
-        addRun(m_runs.size(), run);
-}
-
+// As QTextDocumentPrivate::insert_string: the run there is cut, and the
+// new one joins the one before it.
 void MemoParagraph::insert(int offset, QStringView text, qint64 origin)
 {
     if (text.isEmpty())
         return;
+    std::vector<Run> after = runsIn(offset, size());
+    m_runs = runsIn(0, offset);
     m_text.insert(offset, text);
-    int runStart = 0;
-    size_t index = runAt(offset, runStart);
-    if (index < m_runs.size() && offset > runStart && offset < runStart + m_runs[index].length) {
-        // Cut the run the text goes into.
-        const Run after{runStart + m_runs[index].length - offset, m_runs[index].origin + (offset - runStart)};
-        m_runs[index].length = offset - runStart;
-        m_runs.insert(m_runs.begin() + qsizetype(index) + 1, after);
-        ++index;
-    } else if (index < m_runs.size() && offset == runStart + m_runs[index].length) {
-        ++index;
-    }
-    addRun(index, {int(text.size()), origin});
+    m_runs.push_back({int(text.size()), origin});
+    const size_t inserted = m_runs.size() - 1;
+    m_runs.insert(m_runs.end(), after.begin(), after.end());
+    uniteAt(inserted);
 }
 
 std::vector<MemoParagraph::Run> MemoParagraph::runsIn(int from, int to) const
@@ -96,17 +67,22 @@ bool MemoParagraph::isRunStart(int offset) const
     return runStart == offset;
 }
 
+// As QTextDocumentPrivate::remove: the runs are cut at both ends, and the
+// one before the removal joins the one after it.
 void MemoParagraph::remove(int offset, int length)
 {
     if (length <= 0)
         return;
     std::vector<Run> after = runsIn(offset + length, size());
-    std::vector<Run> before = runsIn(0, offset);
+    m_runs = runsIn(0, offset);
+    const size_t junction = m_runs.size();
+    m_runs.insert(m_runs.end(), after.begin(), after.end());
     m_text.remove(offset, length);
-    m_runs = std::move(before);
-    appendRuns(after);
+    uniteAt(junction);
 }
 
+// As QTextDocumentPrivate::insert_block: the run there is cut; a break's
+// neighbours never join.
 MemoParagraph MemoParagraph::splitOff(int offset, QStringView prefix, qint64 prefixOrigin, qint64 breakOrigin)
 {
     MemoParagraph tail;
@@ -114,16 +90,18 @@ MemoParagraph MemoParagraph::splitOff(int offset, QStringView prefix, qint64 pre
     tail.m_text.reserve(prefix.size() + size() - offset);
     tail.m_text += prefix;
     tail.m_text += QStringView(m_text).mid(offset);
-    tail.addRun(0, {int(prefix.size()), prefixOrigin});
-    tail.appendRuns(runsIn(offset, size()));
+    if (!prefix.isEmpty())
+        tail.m_runs.push_back({int(prefix.size()), prefixOrigin});
+    const std::vector<Run> after = runsIn(offset, size());
+    tail.m_runs.insert(tail.m_runs.end(), after.begin(), after.end());
     m_runs = runsIn(0, offset);
     m_text.truncate(offset);
     return tail;
 }
 
-void MemoParagraph::join(MemoParagraph &&other, int from)
+void MemoParagraph::join(MemoParagraph &&other, int from, Closing closing)
 {
-    std::vector<Run> otherRuns = other.runsIn(from, other.size());
+    const std::vector<Run> otherRuns = other.runsIn(from, other.size());
     if (size() < other.size() - from) {
         // Moves this paragraph's shorter text in front of the other's.
         other.m_text.remove(0, from);
@@ -132,5 +110,8 @@ void MemoParagraph::join(MemoParagraph &&other, int from)
     } else {
         m_text += QStringView(other.m_text).mid(from);
     }
-    appendRuns(otherRuns);
+    const size_t junction = m_runs.size();
+    m_runs.insert(m_runs.end(), otherRuns.begin(), otherRuns.end());
+    if (closing == Closing::Unite)
+        uniteAt(junction);
 }

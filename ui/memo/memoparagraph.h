@@ -10,7 +10,7 @@
 // as pieces of that buffer (QTextDocumentPrivate's fragments). Where two
 // removals' characters lie side by side in that record decides whether
 // Qt's undo joins them (QTextUndoCommand::tryMerge), so the stretches are
-// kept, not the characters: a stretch typed or pasted in one go is one.
+// kept, not the characters, cut and joined where Qt cuts and joins them.
 class MemoParagraph {
 public:
     struct Run {
@@ -41,15 +41,14 @@ public:
     // copied once.
     MemoParagraph splitOff(int offset, QStringView prefix, qint64 prefixOrigin, qint64 breakOrigin);
     // Takes the other paragraph's text from the offset on onto this one's
-    // end, moving whichever of the two is shorter.
-    void join(MemoParagraph &&other, int from);
+    // end, moving whichever of the two is shorter. A removal joins the runs
+    // either side (QTextDocumentPrivate::move unites them); the undo of a
+    // break leaves them apart (undoRedo calls remove_block alone).
+    enum class Closing { Unite, KeepApart };
+    void join(MemoParagraph &&other, int from, Closing closing);
 
 private:
-    // The run that holds the offset, the offset where it starts; an offset
-    // at a run's end is held by that run.
-    size_t runAt(int offset, int &runStart) const;
-    void addRun(size_t index, Run run);
-    void appendRuns(const std::vector<Run> &runs);
+    void uniteAt(size_t index);
 
     QString m_text;
     std::vector<Run> m_runs;

@@ -286,7 +286,7 @@ private slots:
 void MemoDocumentTest::randomEditsMatchQt()
 {
     QRandomGenerator random(20261218);
-    for (int sequence = 0; sequence < 400; ++sequence) {
+    for (int sequence = 0; sequence < 6000; ++sequence) {
         QtSide qt;
         MemoDocument memo;
         QStringList done;
