@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -18,14 +19,21 @@ bool isBreak(QChar c)
     return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == QChar(0xfdd0) || c == QChar(0xfdd1);
 }
 
-// As QTextDocument::toPlainText turns a document's text into plain text.
+// As QTextDocument::toPlainText turns a document's text into plain text;
+// a text with nothing to turn is kept, not copied.
 QString toPlain(QString text)
 {
-    for (QChar &c : text) {
-        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator || c == QChar(0xfdd0) || c == QChar(0xfdd1))
-            c = u'\n';
-        else if (c == QChar::Nbsp)
-            c = u' ';
+    static constexpr char16_t turned[] = {0xfdd0, 0xfdd1, QChar::ParagraphSeparator, QChar::LineSeparator, QChar::Nbsp};
+    const size_t first = std::u16string_view(reinterpret_cast<const char16_t *>(text.utf16()), size_t(text.size()))
+                             .find_first_of(std::u16string_view(turned, std::size(turned)));
+    if (first == std::u16string_view::npos)
+        return text;
+    QChar *c = text.data() + first;
+    for (QChar *const end = text.data() + text.size(); c != end; ++c) {
+        if (*c == QChar::ParagraphSeparator || *c == QChar::LineSeparator || *c == QChar(0xfdd0) || *c == QChar(0xfdd1))
+            *c = u'\n';
+        else if (*c == QChar::Nbsp)
+            *c = u' ';
     }
     return text;
 }
@@ -216,44 +224,52 @@ void MemoDocument::insertText(const QString &text)
         removeSelectedText();
     }
     if (!text.isEmpty()) {
-        if (!inBlock && std::any_of(text.begin(), text.end(), isBreak)) {
+        const std::vector<Piece> pieces = piecesOf(text);
+        if (!inBlock && pieces.size() > 1) {
             inBlock = true;
             m_undo.beginEditBlock();
         }
-        insertAtCaret(text);
+        insertAtCaret(text, pieces);
     }
     if (inBlock)
         m_undo.endEditBlock();
 }
 
-// Inserts the text at the caret, recorded as QTextCursor::insertText
-// records it: the whole text first, then each break as it is made; the
-// caret goes after it. The paragraph it lands in is split once.
-void MemoDocument::insertAtCaret(const QString &text)
+// The text's pieces between breaks, each break recorded after the whole
+// text as QTextCursor::insertText records it, in one pass over the text.
+std::vector<MemoDocument::Piece> MemoDocument::piecesOf(const QString &text)
 {
     const qint64 textOrigin = m_recorded;
     m_recorded += text.size();
-    struct Piece {
-        int from = 0, length = 0;
-        qint64 breakOrigin = 0;
-    };
     std::vector<Piece> pieces;
     int pieceStart = 0;
-    for (int i = 0; i < text.size(); ++i) {
+    const QChar *const units = text.constData();
+    const int size = int(text.size());
+    for (int i = 0; i < size; ++i) {
+        const char16_t unit = units[i].unicode();
+        if (unit > u'\r' && unit < QChar::ParagraphSeparator)
+            continue;
         const int pieceEnd = i;
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+        if (unit == u'\r' && i + 1 < size && units[i + 1] == u'\n')
             ++i;
-        if (isBreak(text[i])) {
-            pieces.push_back({pieceStart, pieceEnd - pieceStart, m_recorded++});
+        if (isBreak(units[i])) {
+            pieces.push_back({pieceStart, pieceEnd - pieceStart, textOrigin + pieceStart, m_recorded++});
             pieceStart = i + 1;
         }
     }
-    pieces.push_back({pieceStart, int(text.size()) - pieceStart, 0});
+    pieces.push_back({pieceStart, size - pieceStart, textOrigin + pieceStart, 0});
+    return pieces;
+}
 
+// Inserts the text's pieces at the caret, recorded as
+// QTextCursor::insertText records them; the caret goes after them. The
+// paragraph they land in is split once.
+void MemoDocument::insertAtCaret(const QString &text, const std::vector<Piece> &pieces)
+{
     int position = m_position;
     for (size_t i = 0; i < pieces.size(); ++i) {
         if (pieces[i].length > 0)
-            record(Command::Inserted, position, pieces[i].length, textOrigin + pieces[i].from);
+            record(Command::Inserted, position, pieces[i].length, pieces[i].origin);
         position += pieces[i].length;
         if (i + 1 < pieces.size()) {
             record(Command::BreakInserted, position, 1, pieces[i].breakOrigin);
@@ -265,18 +281,18 @@ void MemoDocument::insertAtCaret(const QString &text)
     MemoParagraph &first = *m_paragraphs[size_t(place.paragraph)];
     const QStringView view(text);
     if (pieces.size() == 1) {
-        first.insert(place.offset, view, textOrigin);
+        first.insert(place.offset, text, pieces[0].origin);
         m_changes.push_back({MemoChange::Text, place.paragraph, place.offset, 0, int(text.size())});
     } else {
         const int removed = first.size() - place.offset;
         const Piece &last = pieces.back();
-        auto tail = std::make_unique<MemoParagraph>(first.splitOff(place.offset, view.mid(last.from, last.length),
-            textOrigin + last.from, pieces[pieces.size() - 2].breakOrigin));
-        first.insert(place.offset, view.mid(pieces[0].from, pieces[0].length), textOrigin + pieces[0].from);
+        auto tail = std::make_unique<MemoParagraph>(first.splitOff(
+            place.offset, view.mid(last.from, last.length), last.origin, pieces[pieces.size() - 2].breakOrigin));
+        first.insert(place.offset, view.mid(pieces[0].from, pieces[0].length), pieces[0].origin);
         std::vector<std::unique_ptr<MemoParagraph>> added;
         for (size_t i = 1; i + 1 < pieces.size(); ++i)
             added.push_back(std::make_unique<MemoParagraph>(
-                text.mid(pieces[i].from, pieces[i].length), textOrigin + pieces[i].from, pieces[i - 1].breakOrigin));
+                text.mid(pieces[i].from, pieces[i].length), pieces[i].origin, pieces[i - 1].breakOrigin));
         added.push_back(std::move(tail));
         const auto at = m_paragraphs.begin() + place.paragraph + 1;
         m_paragraphs.insert(at, std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));

@@ -105,7 +105,13 @@ private:
     int nextCursorPosition(int position, QTextLayout::CursorMode mode) const;
     int previousCursorPosition(int position, QTextLayout::CursorMode mode) const;
 
-    void insertAtCaret(const QString &text);
+    struct Piece {
+        int from = 0, length = 0;
+        // Where the piece and the break after it are recorded.
+        qint64 origin = 0, breakOrigin = 0;
+    };
+    std::vector<Piece> piecesOf(const QString &text);
+    void insertAtCaret(const QString &text, const std::vector<Piece> &pieces);
     void insertBreakAtCaret();
     void removeRange(int from, int to);
     void record(MemoUndoStack::Command::Kind kind, int position, int length, qint64 origin, QString text = {});

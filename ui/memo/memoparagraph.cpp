@@ -39,6 +39,16 @@ void MemoParagraph::insert(int offset, QStringView text, qint64 origin)
     uniteAt(inserted);
 }
 
+void MemoParagraph::insert(int offset, const QString &text, qint64 origin)
+{
+    if (!m_text.isEmpty() || text.isEmpty()) {
+        insert(offset, QStringView(text), origin);
+        return;
+    }
+    m_text = text;
+    m_runs.assign(1, {size(), origin});
+}
+
 std::vector<MemoParagraph::Run> MemoParagraph::runsIn(int from, int to) const
 {
     std::vector<Run> runs;

@@ -28,6 +28,8 @@ public:
     void setBreakOrigin(qint64 origin) { m_breakOrigin = origin; }
 
     void insert(int offset, QStringView text, qint64 origin);
+    // The same; into an empty paragraph, the text is shared, not copied.
+    void insert(int offset, const QString &text, qint64 origin);
     void remove(int offset, int length);
     // The stretches that the characters from one offset to another came
     // from, cut at those offsets.
