@@ -282,7 +282,7 @@ void MemoDocument::insertAtCaret(const QString &text, const std::vector<Piece> &
     const QStringView view(text);
     if (pieces.size() == 1) {
         first.insert(place.offset, text, pieces[0].origin);
-        m_changes.push_back({MemoChange::Text, place.paragraph, place.offset, 0, int(text.size())});
+        tell({MemoChange::Text, place.paragraph, place.offset, 0, int(text.size())});
     } else {
         const int removed = first.size() - place.offset;
         const Piece &last = pieces.back();
@@ -296,11 +296,10 @@ void MemoDocument::insertAtCaret(const QString &text, const std::vector<Piece> &
         added.push_back(std::move(tail));
         const auto at = m_paragraphs.begin() + place.paragraph + 1;
         m_paragraphs.insert(at, std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
-        m_changes.push_back({MemoChange::Text, place.paragraph, place.offset, removed, pieces[0].length});
-        m_changes.push_back({MemoChange::ParagraphsAdded, place.paragraph + 1, 0, 0, int(pieces.size()) - 1});
+        tell({MemoChange::Text, place.paragraph, place.offset, removed, pieces[0].length});
+        tell({MemoChange::ParagraphsAdded, place.paragraph + 1, 0, 0, int(pieces.size()) - 1});
         for (int i = 1; i < int(pieces.size()); ++i)
-            m_changes.push_back(
-                {MemoChange::Text, place.paragraph + i, 0, 0, m_paragraphs[size_t(place.paragraph + i)]->size()});
+            tell({MemoChange::Text, place.paragraph + i, 0, 0, m_paragraphs[size_t(place.paragraph + i)]->size()});
     }
     renumberFrom(place.paragraph + 1);
     m_position = m_anchor = position;
@@ -341,7 +340,7 @@ void MemoDocument::removeRange(int from, int to)
     MemoParagraph &head = *m_paragraphs[size_t(first.paragraph)];
     if (first.paragraph == last.paragraph) {
         head.remove(first.offset, last.offset - first.offset);
-        m_changes.push_back({MemoChange::Text, first.paragraph, first.offset, last.offset - first.offset, 0});
+        tell({MemoChange::Text, first.paragraph, first.offset, last.offset - first.offset, 0});
     } else {
         const int removed = head.size() - first.offset;
         MemoParagraph &tail = *m_paragraphs[size_t(last.paragraph)];
@@ -350,9 +349,8 @@ void MemoDocument::removeRange(int from, int to)
         head.join(std::move(tail), last.offset, MemoParagraph::Closing::Unite);
         const auto begin = m_paragraphs.begin() + first.paragraph + 1;
         m_paragraphs.erase(begin, begin + (last.paragraph - first.paragraph));
-        m_changes.push_back({MemoChange::Text, first.paragraph, first.offset, removed, added});
-        m_changes.push_back(
-            {MemoChange::ParagraphsRemoved, first.paragraph + 1, 0, last.paragraph - first.paragraph, 0});
+        tell({MemoChange::Text, first.paragraph, first.offset, removed, added});
+        tell({MemoChange::ParagraphsRemoved, first.paragraph + 1, 0, last.paragraph - first.paragraph, 0});
     }
     renumberFrom(first.paragraph + 1);
 }
@@ -437,16 +435,17 @@ void MemoDocument::clear()
 {
     const int count = paragraphCount();
     const int size = m_paragraphs.front()->size();
-    m_paragraphs.clear();
-    m_paragraphs.push_back(std::make_unique<MemoParagraph>());
+    // The first paragraph stays, emptied, for a layout that reads it.
+    m_paragraphs.resize(1);
+    m_paragraphs.front()->remove(0, size);
     m_starts.assign(1, 0);
     m_position = m_anchor = 0;
     m_undo.clear();
     m_recorded = 1;
     if (count > 1)
-        m_changes.push_back({MemoChange::ParagraphsRemoved, 1, 0, count - 1, 0});
+        tell({MemoChange::ParagraphsRemoved, 1, 0, count - 1, 0});
     if (size > 0)
-        m_changes.push_back({MemoChange::Text, 0, 0, size, 0});
+        tell({MemoChange::Text, 0, 0, size, 0});
 }
 
 bool MemoDocument::undo()
@@ -498,7 +497,7 @@ void MemoDocument::insertPiece(int position, const QString &text, qint64 origin)
 {
     const Place place = placeOf(position);
     m_paragraphs[size_t(place.paragraph)]->insert(place.offset, text, origin);
-    m_changes.push_back({MemoChange::Text, place.paragraph, place.offset, 0, int(text.size())});
+    tell({MemoChange::Text, place.paragraph, place.offset, 0, int(text.size())});
     renumberFrom(place.paragraph + 1);
 }
 
@@ -508,7 +507,7 @@ QString MemoDocument::removePiece(int position, int length)
     MemoParagraph &paragraph = *m_paragraphs[size_t(place.paragraph)];
     QString text = paragraph.text().mid(place.offset, length);
     paragraph.remove(place.offset, length);
-    m_changes.push_back({MemoChange::Text, place.paragraph, place.offset, length, 0});
+    tell({MemoChange::Text, place.paragraph, place.offset, length, 0});
     renumberFrom(place.paragraph + 1);
     return text;
 }
@@ -520,9 +519,9 @@ void MemoDocument::insertBreak(int position, qint64 origin)
     const int removed = paragraph.size() - place.offset;
     auto tail = std::make_unique<MemoParagraph>(paragraph.splitOff(place.offset, {}, 0, origin));
     m_paragraphs.insert(m_paragraphs.begin() + place.paragraph + 1, std::move(tail));
-    m_changes.push_back({MemoChange::Text, place.paragraph, place.offset, removed, 0});
-    m_changes.push_back({MemoChange::ParagraphsAdded, place.paragraph + 1, 0, 0, 1});
-    m_changes.push_back({MemoChange::Text, place.paragraph + 1, 0, 0, removed});
+    tell({MemoChange::Text, place.paragraph, place.offset, removed, 0});
+    tell({MemoChange::ParagraphsAdded, place.paragraph + 1, 0, 0, 1});
+    tell({MemoChange::Text, place.paragraph + 1, 0, 0, removed});
     renumberFrom(place.paragraph + 1);
 }
 
@@ -534,9 +533,18 @@ void MemoDocument::removeBreak(int position)
     const int added = next.size();
     paragraph.join(std::move(next), 0, MemoParagraph::Closing::KeepApart);
     m_paragraphs.erase(m_paragraphs.begin() + place.paragraph + 1);
-    m_changes.push_back({MemoChange::Text, place.paragraph, place.offset, 0, added});
-    m_changes.push_back({MemoChange::ParagraphsRemoved, place.paragraph + 1, 0, 1, 0});
+    tell({MemoChange::Text, place.paragraph, place.offset, 0, added});
+    tell({MemoChange::ParagraphsRemoved, place.paragraph + 1, 0, 1, 0});
     renumberFrom(place.paragraph + 1);
 }
 
-std::vector<MemoChange> MemoDocument::takeChanges() { return std::exchange(m_changes, {}); }
+void MemoDocument::setChangeListener(std::function<void(const MemoChange &)> listener)
+{
+    m_listener = std::move(listener);
+}
+
+void MemoDocument::tell(const MemoChange &change)
+{
+    if (m_listener)
+        m_listener(change);
+}

@@ -7,6 +7,7 @@
 #include <QTextCursor>
 #include <QTextLayout>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -19,8 +20,9 @@ class QString;
 // Positions are flat as QTextCursor counts them, each paragraph break one
 // position. The paragraphs are kept apart, each its own string, so that an
 // edit costs its own size and a move of the rest of its paragraph, however
-// long the paragraph. Every change is told (takeChanges()) for a layout
-// to follow.
+// long the paragraph. Every change is told as it is made, for a layout to
+// follow; a paragraph's string stays where it is while the paragraph
+// lives, so a layout may read it there (ParagraphLayout).
 //
 // Moves that need the lines a layout makes (up, down, line start and end,
 // pages, the visual left and right of text in both directions) belong to
@@ -93,8 +95,10 @@ public:
     bool undo();
     bool redo();
 
-    // The changes since they were last taken, in the order made.
-    std::vector<MemoChange> takeChanges();
+    // Is told of each change as it is made, the text then as the change
+    // leaves it: a paragraph added is there to be read, one removed is
+    // gone, and a paragraph removed later in the same edit is still there.
+    void setChangeListener(std::function<void(const MemoChange &)> listener);
 
 private:
     struct Place {
@@ -131,5 +135,7 @@ private:
     // How much text Qt's document would have recorded so far: the first
     // paragraph's break, then every text and break as it is put in.
     qint64 m_recorded = 1;
-    std::vector<MemoChange> m_changes;
+    void tell(const MemoChange &change);
+
+    std::function<void(const MemoChange &)> m_listener;
 };

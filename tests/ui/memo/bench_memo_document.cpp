@@ -99,7 +99,6 @@ int main(int argc, char **argv)
         undoRemoveAll.push_back(millisecondsOf([&] { memo.undo(); }));
         if (copied.size() != memo.endPosition())
             return 1;
-        memo.takeChanges();
     }
     report("append the lines", fill);
     report("type a character at the middle", type);

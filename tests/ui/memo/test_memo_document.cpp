@@ -2,6 +2,7 @@
 // Qt's plain-text edit edits it: the same text, caret, anchor and selected
 // text after every edit, move, undo and redo.
 #include "memodocument.h"
+#include "paragraphlayout.h"
 
 #include <QGuiApplication>
 #include <QRandomGenerator>
@@ -281,6 +282,12 @@ private slots:
     void undoGroupsAsQt_data();
     void undoGroupsAsQt();
     void changesReachEveryParagraph();
+    void layoutsFollowTheChanges();
+    void backspaceTakesSurrogatesAsQt_data();
+    void backspaceTakesSurrogatesAsQt();
+
+private:
+    static void checkRow();
 };
 
 void MemoDocumentTest::randomEditsMatchQt()
@@ -342,7 +349,10 @@ void MemoDocumentTest::undoGroupsAsQt_data()
         << QStringLiteral("yab") << 1;
 }
 
-void MemoDocumentTest::undoGroupsAsQt()
+void MemoDocumentTest::undoGroupsAsQt() { checkRow(); }
+
+// Each row's steps bring Qt and the model to the text and caret given.
+void MemoDocumentTest::checkRow()
 {
     QFETCH(std::vector<Step>, steps);
     QFETCH(QString, text);
@@ -360,7 +370,31 @@ void MemoDocumentTest::undoGroupsAsQt()
     QCOMPARE(memo.anchor(), position);
 }
 
-// Following the changes told on the paragraphs' lengths gives the
+// Backspace takes both halves of a surrogate pair only where they entered
+// the document together, as QTextCursor::deletePreviousChar looks for the
+// first half in the same fragment.
+void MemoDocumentTest::backspaceTakesSurrogatesAsQt_data()
+{
+    QTest::addColumn<std::vector<Step>>("steps");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("position");
+
+    const QString high(QChar(0xD83D)), low(QChar(0xDE00));
+    QTest::newRow("a pair typed at once")
+        << std::vector<Step>{typed(high + low), doing(Step::Backspace)} << QString() << 0;
+    QTest::newRow("halves typed one after the other")
+        << std::vector<Step>{typed(high), typed(low), doing(Step::Backspace)} << QString() << 0;
+    QTest::newRow("the first half typed before the second")
+        << std::vector<Step>{typed(low), moved(QTextCursor::Start), typed(high), moved(QTextCursor::End),
+               doing(Step::Backspace)}
+        << high << 1;
+    QTest::newRow("a combining mark goes alone")
+        << std::vector<Step>{typed(QStringLiteral("e\u0301")), doing(Step::Backspace)} << QStringLiteral("e") << 1;
+}
+
+void MemoDocumentTest::backspaceTakesSurrogatesAsQt() { checkRow(); }
+
+// Following the changes as told on the paragraphs' lengths gives the
 // paragraphs' lengths, each change inside the paragraph it names, so a
 // layout that follows them sees every edit.
 void MemoDocumentTest::changesReachEveryParagraph()
@@ -368,30 +402,85 @@ void MemoDocumentTest::changesReachEveryParagraph()
     QRandomGenerator random(7);
     MemoDocument memo;
     std::vector<int> lengths{0};
+    bool inside = true;
+    memo.setChangeListener([&](const MemoChange &change) {
+        inside = inside && change.paragraph >= 0;
+        switch (change.kind) {
+        case MemoChange::Text:
+            inside = inside && change.paragraph < int(lengths.size()) &&
+                change.position + change.removed <= lengths[size_t(change.paragraph)];
+            if (inside)
+                lengths[size_t(change.paragraph)] += change.added - change.removed;
+            break;
+        case MemoChange::ParagraphsAdded:
+            inside = inside && change.paragraph <= int(lengths.size());
+            if (inside)
+                lengths.insert(lengths.begin() + change.paragraph, size_t(change.added), 0);
+            break;
+        case MemoChange::ParagraphsRemoved:
+            inside = inside && change.paragraph + change.removed <= int(lengths.size());
+            if (inside)
+                lengths.erase(lengths.begin() + change.paragraph, lengths.begin() + change.paragraph + change.removed);
+            break;
+        }
+    });
     for (int i = 0; i < 3000; ++i) {
         const Step step = randomStep(random, memo.endPosition());
         apply(memo, step);
-        for (const MemoChange &change : memo.takeChanges()) {
-            QVERIFY(change.paragraph >= 0);
-            switch (change.kind) {
-            case MemoChange::Text:
-                QVERIFY(change.paragraph < int(lengths.size()));
-                QVERIFY(change.position + change.removed <= lengths[size_t(change.paragraph)]);
-                lengths[size_t(change.paragraph)] += change.added - change.removed;
-                break;
-            case MemoChange::ParagraphsAdded:
-                QVERIFY(change.paragraph <= int(lengths.size()));
-                lengths.insert(lengths.begin() + change.paragraph, size_t(change.added), 0);
-                break;
-            case MemoChange::ParagraphsRemoved:
-                QVERIFY(change.paragraph + change.removed <= int(lengths.size()));
-                lengths.erase(lengths.begin() + change.paragraph, lengths.begin() + change.paragraph + change.removed);
-                break;
-            }
-        }
+        QVERIFY2(inside, qPrintable(describe(step)));
         QCOMPARE(int(lengths.size()), memo.paragraphCount());
         for (int j = 0; j < memo.paragraphCount(); ++j)
             QVERIFY2(lengths[size_t(j)] == int(memo.paragraph(j).size()), qPrintable(describe(step)));
+    }
+}
+
+// Text layouts kept for each paragraph and told each change make the lines
+// that layouts made afresh make.
+void MemoDocumentTest::layoutsFollowTheChanges()
+{
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    const auto made = [&](const QString &text) {
+        auto layout = std::make_unique<ParagraphLayout>(text);
+        layout->setFont(QGuiApplication::font());
+        layout->setTextOption(option);
+        layout->setLineWidth(120);
+        return layout;
+    };
+    QRandomGenerator random(11);
+    MemoDocument memo;
+    std::vector<std::unique_ptr<ParagraphLayout>> layouts;
+    layouts.push_back(made(memo.paragraph(0)));
+    memo.setChangeListener([&](const MemoChange &change) {
+        const auto at = layouts.begin() + change.paragraph;
+        switch (change.kind) {
+        case MemoChange::Text:
+            layouts[size_t(change.paragraph)]->changed(change.position, change.removed, change.added);
+            break;
+        case MemoChange::ParagraphsAdded:
+            for (int j = 0; j < change.added; ++j)
+                layouts.insert(layouts.begin() + change.paragraph + j, made(memo.paragraph(change.paragraph + j)));
+            break;
+        case MemoChange::ParagraphsRemoved:
+            layouts.erase(at, at + change.removed);
+            break;
+        }
+    });
+    for (int i = 0; i < 600; ++i) {
+        const Step step = randomStep(random, memo.endPosition());
+        apply(memo, step);
+        QCOMPARE(int(layouts.size()), memo.paragraphCount());
+        for (int j = 0; j < memo.paragraphCount(); ++j) {
+            ParagraphLayout &kept = *layouts[size_t(j)];
+            const auto fresh = made(memo.paragraph(j));
+            kept.layOutToPosition(memo.paragraph(j).size());
+            fresh->layOutToPosition(memo.paragraph(j).size());
+            QVERIFY2(kept.lineCount() == fresh->lineCount(), qPrintable(describe(step)));
+            for (int line = 0; line < kept.lineCount(); ++line)
+                QVERIFY2(kept.lineAt(line).start == fresh->lineAt(line).start &&
+                        kept.lineAt(line).length == fresh->lineAt(line).length,
+                    qPrintable(describe(step) + QStringLiteral(" paragraph %1 line %2").arg(j).arg(line)));
+        }
     }
 }
 
