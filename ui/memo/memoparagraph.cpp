@@ -1,6 +1,7 @@
 #include "memoparagraph.h"
 
 #include <algorithm>
+#include <utility>
 
 MemoParagraph::MemoParagraph(QString text, qint64 origin, qint64 breakOrigin)
     : m_text(std::move(text))
@@ -97,6 +98,12 @@ MemoParagraph MemoParagraph::splitOff(int offset, QStringView prefix, qint64 pre
 {
     MemoParagraph tail;
     tail.m_breakOrigin = breakOrigin;
+    if (offset == 0 && prefix.isEmpty()) {
+        // The whole text moves on, uncopied.
+        tail.m_text = std::exchange(m_text, QString());
+        tail.m_runs = std::exchange(m_runs, {});
+        return tail;
+    }
     tail.m_text.reserve(prefix.size() + size() - offset);
     tail.m_text += prefix;
     tail.m_text += QStringView(m_text).mid(offset);
