@@ -228,11 +228,6 @@ void ParagraphLayout::changed(int position, int removed, int inserted)
     size_t kept = 0;
     while (kept < m_chunks.size() && m_chunks[kept].to < position)
         ++kept;
-    // The chunk before the edit is laid out again too: code units joined or
-    // split at the edit, or an emoji sequence that Qt 6.9 and later runs
-    // from before it, can move a run's start behind the edit.
-    if (kept > 0)
-        --kept;
     const int keptLines = kept == 0 ? 0 : m_chunks[kept - 1].firstLine + m_chunks[kept - 1].lineCount;
     const size_t keptLongLines = size_t(std::count_if(
         m_chunks.begin(), m_chunks.begin() + qsizetype(kept), [](const Chunk &chunk) { return chunk.longLine >= 0; }));
