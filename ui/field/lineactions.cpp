@@ -47,7 +47,20 @@ LineActions::Outcome LineActions::take(Action action, QClipboard::Mode pasteMode
         break;
     }
     const bool leftToRight = m_control.layoutDirection() == Qt::LeftToRight;
+    const bool composing = !m_control.preedit().isEmpty();
     m_control.commitPreedit();
+    const Outcome outcome = takeCommitted(action, leftToRight, pasteMode);
+    // A preedit text the commit cleared with no event of the input method's
+    // still changed what the line shows, even where the action did nothing:
+    // it is drawn anew, as `QWidgetLineControl::commitPreedit` redraws it.
+    if (composing && outcome.effect == Effect::Nothing)
+        return changed(preeditCleared(), {});
+    return outcome;
+}
+
+// The action, once the preedit text is committed.
+LineActions::Outcome LineActions::takeCommitted(Action action, bool leftToRight, QClipboard::Mode pasteMode)
+{
     switch (action) {
     case Action::SelectAll:
         return selectAll();
@@ -70,6 +83,15 @@ LineActions::Outcome LineActions::take(Action action, QClipboard::Mode pasteMode
     default:
         return m_control.isReadOnly() ? taken() : edit(action, pasteMode);
     }
+}
+
+// The line as it stood before the commit cleared its preedit text: the same
+// text, caret and selection, a preedit text showing.
+StateBeforeChange LineActions::preeditCleared() const
+{
+    StateBeforeChange before = m_control.stateBeforeChange();
+    before.preediting = true;
+    return before;
 }
 
 // On a right-to-left line the arrow keys move the other way.

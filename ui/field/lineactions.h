@@ -60,6 +60,8 @@ public:
     Outcome redo();
 
 private:
+    Outcome takeCommitted(LineKeyBindings::Action action, bool leftToRight, QClipboard::Mode pasteMode);
+    StateBeforeChange preeditCleared() const;
     Outcome move(LineKeyBindings::Action action, bool leftToRight);
     Outcome edit(LineKeyBindings::Action action, QClipboard::Mode pasteMode);
     Outcome deleteAndCopy(int start, int length);

@@ -9,6 +9,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QPaintEvent>
 #include <QTest>
 
 namespace {
@@ -50,6 +51,41 @@ QRect caretAfter(const Key &key, bool composing, bool readOnly)
     return edit.inputMethodQuery(Qt::ImCursorRectangle).toRect();
 }
 
+// Counts the paints that cover the whole of a widget.
+class WholePaints : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint &&
+            static_cast<QPaintEvent *>(event)->rect() == static_cast<QWidget *>(watched)->rect())
+            ++count;
+        return false;
+    }
+};
+
+// Whether the field is drawn whole after the key, on a field shown with a
+// preedit text that no input method takes back when it is committed.
+bool drawnWholeAfter(const Key &key, bool readOnly)
+{
+    TEdit edit;
+    edit.resize(200, 30);
+    edit.show();
+    if (!QTest::qWaitForWindowExposed(&edit))
+        return false;
+    const QList<QInputMethodEvent::Attribute> attributes{{QInputMethodEvent::Cursor, 2, 1, {}}};
+    QInputMethodEvent event(QStringLiteral("kan"), attributes);
+    QApplication::sendEvent(&edit, &event);
+    edit.setReadOnly(readOnly);
+    QCoreApplication::processEvents();
+    WholePaints paints;
+    edit.installEventFilter(&paints);
+    press(edit, key);
+    return QTest::qWaitFor([&] { return paints.count > 0; }, 1000);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Key)
@@ -61,6 +97,8 @@ private slots:
     void init() { QGuiApplication::clipboard()->clear(); }
     void keysCommitThePreeditOrKeepIt_data();
     void keysCommitThePreeditOrKeepIt();
+    void aCommittedPreeditIsDrawnAway_data() { keysCommitThePreeditOrKeepIt_data(); }
+    void aCommittedPreeditIsDrawnAway();
 };
 
 void KeyActionsTest::keysCommitThePreeditOrKeepIt_data()
@@ -122,6 +160,17 @@ void KeyActionsTest::keysCommitThePreeditOrKeepIt()
     QFETCH(bool, commits);
     const QRect composed = caretAfter(key, true, readOnly), plain = caretAfter(key, false, readOnly);
     QCOMPARE(composed == plain, commits);
+}
+
+// Even a key whose action does nothing (Copy, Undo with nothing to undo, an
+// edit key on a read-only field) draws the committed preedit text away.
+void KeyActionsTest::aCommittedPreeditIsDrawnAway()
+{
+    QFETCH(Key, key);
+    QFETCH(bool, readOnly);
+    QFETCH(bool, commits);
+    if (commits)
+        QVERIFY(drawnWholeAfter(key, readOnly));
 }
 
 QTEST_MAIN(KeyActionsTest)
