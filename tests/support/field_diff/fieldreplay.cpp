@@ -6,6 +6,9 @@
 #include <QLineEdit>
 #include <QStringList>
 
+#include <optional>
+#include <set>
+
 namespace {
 
 const KnownDifference *knownAs(const StepContext &context, Excusing excusing)
@@ -48,7 +51,29 @@ void trace(std::size_t index, const FieldPair::Snapshots &after)
     qInfo("step %zu\n  Qt    %s\n  field %s", index + 1, qPrintable(line(after.qt)), qPrintable(line(after.ours)));
 }
 
+int tallyPauses = 0;
+std::optional<FieldSteps> untallied;
+
+// FIELD_DIFF_TALLY=1: one line for the run, naming the known differences it
+// met and whether it ended at an unexplained one.
+void tally(const FieldSteps &steps, const std::set<QString> &met, bool unexplained)
+{
+    static const bool tallying = qEnvironmentVariableIsSet("FIELD_DIFF_TALLY");
+    if (!tallying || tallyPauses > 0)
+        return;
+    if (untallied && *untallied == steps) {
+        untallied.reset();
+        return;
+    }
+    const QStringList ids(met.begin(), met.end());
+    qInfo("tally: %s%s", qPrintable(ids.join(u' ')), unexplained ? " unexplained" : "");
+}
+
 } // namespace
+
+TallyPause::TallyPause() { ++tallyPauses; }
+TallyPause::~TallyPause() { --tallyPauses; }
+void TallyPause::skipNextReplayOf(const FieldSteps &steps) { untallied = steps; }
 
 Excusing excusingAsAsked()
 {
@@ -66,6 +91,7 @@ ReplayOutcome replayed(const FieldSteps &steps, Excusing excusing)
         return [&step](QLineEdit &qt) { return qtDoesInstead(step, qt); };
     };
     ReplayOutcome outcome;
+    std::set<QString> met;
     for (std::size_t i = 0; i < steps.size(); ++i) {
         FieldPair::Snapshots after = pair.step(steps[i], instead(steps[i]));
         trace(i, after);
@@ -76,13 +102,17 @@ ReplayOutcome replayed(const FieldSteps &steps, Excusing excusing)
             const FieldSteps earlier(steps.begin(), steps.begin() + i);
             const StepContext context{steps[i], before.qt, before.ours, after.qt, after.ours, *difference, earlier};
             const KnownDifference *known = knownAs(context, excusing);
-            if (!known)
+            if (!known) {
+                tally(steps, met, true);
                 return {difference, i, nullptr, after.qt.picture, after.ours.picture, outcome.knownMet};
+            }
+            met.insert(QString::fromLatin1(known->id));
             if (outcome.knownMet++ == 0)
                 outcome = {difference, i, known, after.qt.picture, after.ours.picture, 1};
             after = pair.resynchronised();
         }
         before = std::move(after);
     }
+    tally(steps, met, false);
     return outcome;
 }

@@ -7,6 +7,7 @@
 
 FieldSteps minimised(const FieldSteps &steps, Excusing excusing, int replays)
 {
+    TallyPause pause;
     const ReplayOutcome outcome = replayed(steps, excusing);
     if (!outcome.differsUnexplained())
         return steps;
@@ -17,17 +18,22 @@ FieldSteps minimised(const FieldSteps &steps, Excusing excusing, int replays)
             return again.differsUnexplained() && again.difference->what == what;
         },
         replays);
-    return minimiser.shortest(FieldSteps(steps.begin(), steps.begin() + outcome.at + 1));
+    const FieldSteps shortest = minimiser.shortest(FieldSteps(steps.begin(), steps.begin() + outcome.at + 1));
+    pause.skipNextReplayOf(shortest);
+    return shortest;
 }
 
 FieldSteps minimisedToKnown(const FieldSteps &steps, int replays)
 {
+    TallyPause pause;
     const ReplayOutcome outcome = replayed(steps);
     if (!outcome.known)
         return steps;
     StepMinimiser<FieldSteps> minimiser(
         [&](const FieldSteps &candidate) { return replayed(candidate).known == outcome.known; }, replays);
-    return minimiser.shortest(FieldSteps(steps.begin(), steps.begin() + outcome.at + 1));
+    const FieldSteps shortest = minimiser.shortest(FieldSteps(steps.begin(), steps.begin() + outcome.at + 1));
+    pause.skipNextReplayOf(shortest);
+    return shortest;
 }
 
 QString tableRow(const FieldSteps &steps, const Difference &difference)
