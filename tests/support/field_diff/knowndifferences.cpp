@@ -100,60 +100,181 @@ bool qtShapesACharacterInTwo(const QString &text)
     return false;
 }
 
-// Whether a code point has no width of its own (a joiner, a direction mark,
-// a variation selector, an enclosing keycap) or is half of a surrogate pair
-// alone.
-bool hasNoWidthOfItsOwn(char32_t c)
+bool isRegionalIndicator(char32_t c) { return c >= 0x1f1e6 && c <= 0x1f1ff; }
+
+// The code point that starts at a position, a lone surrogate as itself.
+char32_t codePointAt(const QString &text, int position)
 {
-    switch (QChar::category(c)) {
-    case QChar::Mark_NonSpacing:
-    case QChar::Mark_Enclosing:
-    case QChar::Other_Format:
-    case QChar::Other_Surrogate:
+    const QChar c = text.at(position);
+    if (c.isHighSurrogate() && position + 1 < text.size() && text.at(position + 1).isLowSurrogate())
+        return QChar::surrogateToUcs4(c, text.at(position + 1));
+    return c.unicode();
+}
+
+// Whether the shaper parts its clusters of glyphs at a grapheme boundary of
+// Qt's: it joins what follows a zero-width joiner to what comes before it,
+// and the two regional indicators of a flag, which Qt 6.4's grapheme finder
+// parts.
+bool shaperPartsAt(const QString &text, int position)
+{
+    if (position <= 0 || position >= text.size())
+        return true;
+    if (text.at(position - 1) == QChar(0x200d))
+        return false;
+    if (!isRegionalIndicator(codePointAt(text, position)))
+        return true;
+    int indicatorsBefore = 0;
+    for (int at = position; at >= 2 && isRegionalIndicator(codePointAt(text, at - 2)); at -= 2)
+        ++indicatorsBefore;
+    return indicatorsBefore % 2 == 0;
+}
+
+// The scripts whose runs QTextEngine::positionInLigature reads by the
+// clusters of their glyphs (qtbase 6.8.2; Qt 6.4's layout answers alike for
+// Latin, Greek, Han and Common runs, and by the character for Cyrillic);
+// in a run of another script it answers where the glyph by x starts.
+bool qtReadsClustersIn(QChar::Script script)
+{
+    switch (script) {
+    case QChar::Script_Common:
+    case QChar::Script_Greek:
+    case QChar::Script_Latin:
+    case QChar::Script_Hiragana:
+    case QChar::Script_Katakana:
+    case QChar::Script_Bopomofo:
+    case QChar::Script_Han:
         return true;
     default:
         return false;
     }
 }
 
-// Whether the run Qt's line edit shapes up to the end given holds a
-// character of several code points (a flag, a base and its marks, which
-// Qt 6.4's grapheme finder may see split) or one of no width of its own:
-// there QTextEngine::positionInLigature, counting glyphs as characters,
-// finds no cluster and answers the run's end.
-bool qtsRunHoldsAnOddCharacter(const QString &text, const std::vector<QtRunEnd> &ends, int end)
+// The script Qt's layout gives a run: that of its first character of a
+// script of its own, common characters and marks before it taking it
+// (QUnicodeTools::initScripts), else Common.
+QChar::Script qtsScriptOf(const QString &text, int from, int to)
 {
-    int start = 0;
-    for (const QtRunEnd &runEnd : ends)
-        if (runEnd.position < end)
-            start = std::max(start, runEnd.position);
-    const QList<uint> codePoints = QStringView(text).mid(start, end - start).toUcs4();
-    // A lone surrogate reads as the replacement character; a regional
-    // indicator is half of a flag.
-    return std::any_of(codePoints.begin(), codePoints.end(), [](uint c) {
-        return hasNoWidthOfItsOwn(c) || c == QChar::ReplacementCharacter || (c >= 0x1f1e6 && c <= 0x1f1ff);
-    });
+    for (int at = from; at < to; at += QChar::requiresSurrogates(codePointAt(text, at)) ? 2 : 1)
+        if (const QChar::Script script = QChar::script(codePointAt(text, at)); script > QChar::Script_Common)
+            return script;
+    return QChar::Script_Common;
 }
 
-// Whether Qt's answer to where x is, qt, is the end of a run it shapes past
-// a character the field answers before (ours), one of several code points.
-bool qtAnswersTheRunsEnd(const QString &text, int qt, int ours)
-{
-    if (qt <= ours || ours < 0 || qt > text.size() || mixesDirections(text))
-        return false;
-    const std::vector<QtRunEnd> ends = qtRunEnds(text);
-    if (std::none_of(ends.begin(), ends.end(), [qt](const QtRunEnd &end) { return end.position == qt; }))
-        return false;
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
-    graphemes.setPosition(ours);
-    const qsizetype next = graphemes.toNextBoundary();
-    graphemes.setPosition(ours);
-    const qsizetype previous = graphemes.toPreviousBoundary();
-    const auto codePoints = [&](qsizetype from, qsizetype to) {
-        return from < 0 || to < 0 ? 0 : QStringView(text).mid(from, to - from).toUcs4().size();
+// Where Qt's hit-test lands in a character of several code points, which
+// its shaper draws in several glyphs of one cluster (a base and its marks,
+// emoji joined by U+200D that no font joins, a flag): once
+// QTextLine::xToCursor hands QTextEngine::positionInLigature the glyph by
+// x (the one before, where x lies before that glyph's start), it measures
+// the character by that glyph alone, so that past half of the character's
+// first glyph it answers the character's end, and over a later glyph, which
+// no character at a grapheme boundary starts, the end of the run it shapes.
+// The field answers the character's edge nearer x, or, where x lay inside a
+// cluster of several characters, a grapheme boundary inside it.
+class QtHitsInACharacter {
+public:
+    explicit QtHitsInACharacter(const QString &text)
+        : m_text(text)
+        , m_ends(qtRunEnds(text))
+        , m_graphemes(QTextBoundaryFinder::Grapheme, text)
+        , m_oneDirection(!mixesDirections(text))
+    {
+    }
+
+    // Whether Qt's answer (qt) is where positionInLigature lands past the
+    // field's (ours).
+    bool explain(int qt, int ours)
+    {
+        if (!m_oneDirection || ours < 0 || qt <= ours || qt > m_text.size() || !isBoundary(ours))
+            return false;
+        return answersTheCharactersEnd(qt, ours) || answersTheRunsEnd(qt, ours);
+    }
+
+    const std::vector<QtRunEnd> &runEnds() const { return m_ends; }
+
+private:
+    struct Span {
+        int start, end;
     };
-    return codePoints(ours, next) > 1 || codePoints(previous, ours) > 1 || qtsRunHoldsAnOddCharacter(text, ends, qt);
-}
+
+    // Qt's answer the end of the character of several code points that
+    // starts a cluster at the field's.
+    bool answersTheCharactersEnd(int qt, int ours)
+    {
+        return shaperPartsAt(m_text, ours) && nextBoundary(ours) == qt && codePoints({ours, qt}) > 1 &&
+            readsClusters(runHolding(ours), qt);
+    }
+
+    // Qt's answer the end of the run that holds a character of several code
+    // points at the field's answer: the cluster that ends at it or holds it,
+    // or the character that starts there (where the shaper draws a later
+    // code point of it as a cluster of its own, a character at no grapheme
+    // boundary of Qt's starting it).
+    bool answersTheRunsEnd(int qt, int ours)
+    {
+        Span before{ours, ours}, after{ours, nextBoundary(ours)};
+        if (ours > 0) {
+            do
+                before.start = previousBoundary(before.start);
+            while (before.start > 0 && !shaperPartsAt(m_text, before.start));
+        }
+        while (before.end < m_text.size() && !shaperPartsAt(m_text, before.end))
+            before.end = nextBoundary(before.end);
+        const auto endsTheRun = [&](const Span &character) {
+            const Span run = runHolding(character.start);
+            return codePoints(character) > 1 && qt == run.end && readsClusters(run, character.end);
+        };
+        return (ours > 0 && endsTheRun(before)) || (shaperPartsAt(m_text, ours) && endsTheRun(after));
+    }
+
+    // Whether the run reaches to the place given and Qt reads it by its
+    // glyphs' clusters.
+    bool readsClusters(const Span &run, int upTo) const
+    {
+        return upTo <= run.end && qtReadsClustersIn(qtsScriptOf(m_text, run.start, run.end));
+    }
+
+    Span runHolding(int position) const
+    {
+        Span run{0, int(m_text.size())};
+        for (const QtRunEnd &boundary : m_ends) {
+            if (boundary.position > position) {
+                run.end = boundary.position;
+                break;
+            }
+            run.start = boundary.position;
+        }
+        return run;
+    }
+
+    qsizetype codePoints(const Span &span) const
+    {
+        return QStringView(m_text).mid(span.start, span.end - span.start).toUcs4().size();
+    }
+
+    bool isBoundary(int position)
+    {
+        m_graphemes.setPosition(position);
+        return m_graphemes.isAtBoundary();
+    }
+    int previousBoundary(int position)
+    {
+        m_graphemes.setPosition(position);
+        return int(std::max<qsizetype>(0, m_graphemes.toPreviousBoundary()));
+    }
+    int nextBoundary(int position)
+    {
+        m_graphemes.setPosition(position);
+        const qsizetype next = m_graphemes.toNextBoundary();
+        return next < 0 ? int(m_text.size()) : int(next);
+    }
+
+    const QString &m_text;
+    const std::vector<QtRunEnd> m_ends;
+    QTextBoundaryFinder m_graphemes;
+    const bool m_oneDirection;
+};
+
+bool qtAnswersTheRunsEnd(const QString &text, int qt, int ours) { return QtHitsInACharacter(text).explain(qt, ours); }
 
 // ---- intended
 
@@ -172,37 +293,33 @@ bool qtCutsACharacterWhereItShapes(const StepContext &context)
             differsIn(context, {"text", "cursor", "selection start", "selection length", "selected text"}));
 }
 
-// Whether Qt's line edit selected a word that ends at the end of a run it
-// shapes, after a character of several code points that ends within or
-// after the word the field selected.
+// Whether Qt's line edit selected the word about the end of a run it
+// shapes (QWidgetLineControl::selectWordAtPos at its hit there), where the
+// field's hit, inside the word the field selected, is one that Qt answers
+// with that run's end.
 bool qtSelectsTheWordAtTheRunsEnd(const FieldSnapshot &qt, const FieldSnapshot &ours)
 {
-    const QString &text = qt.text;
-    const int qtEnd = qt.selectionStart + qt.selectionLength;
-    if (mixesDirections(text) || ours.selectionStart < 0 || qtEnd <= ours.selectionStart + ours.selectionLength)
+    if (qt.selectionStart < 0 || ours.selectionStart < 0)
         return false;
-    const std::vector<QtRunEnd> ends = qtRunEnds(text);
-    if (std::none_of(ends.begin(), ends.end(), [qtEnd](const QtRunEnd &end) { return end.position == qtEnd; }))
-        return false;
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
-    for (qsizetype at = ours.selectionStart; at < qtEnd && at >= 0;) {
-        const qsizetype next = (graphemes.setPosition(at), graphemes.toNextBoundary());
-        if (next < 0)
-            break;
-        if (QStringView(text).mid(at, next - at).toUcs4().size() > 1)
-            return true;
-        at = next;
+    const int qtFrom = qt.selectionStart, qtTo = qtFrom + qt.selectionLength;
+    const int from = ours.selectionStart, to = from + ours.selectionLength;
+    QtHitsInACharacter hits(qt.text);
+    for (const QtRunEnd &end : hits.runEnds()) {
+        if (end.position < qtFrom || end.position > qtTo || end.position <= from)
+            continue;
+        for (int hit = from; hit <= to && hit < end.position; ++hit)
+            if (hits.explain(end.position, hit))
+                return true;
     }
-    graphemes.setPosition(ours.selectionStart);
-    const qsizetype previous = graphemes.toPreviousBoundary();
-    return previous >= 0 && QStringView(text).mid(previous, ours.selectionStart - previous).toUcs4().size() > 1;
+    return false;
 }
 
-// Over a later glyph of a character Qt draws in several (a base and its
-// marks, emoji joined by U+200D that no font joins), Qt's hit-test answers
-// the end of the run it shapes, maybe many characters on
-// (QTextEngine::positionInLigature finds no cluster starting a character);
-// the field answers the nearer edge of that character.
+// In a character Qt draws in several glyphs (a base and its marks, emoji
+// joined by U+200D that no font joins, a flag), Qt's hit-test answers the
+// character's end or the end of the run it shapes, where
+// QTextEngine::positionInLigature lands (see QtHitsInACharacter); the field
+// answers the nearer edge of that character. So do the clicks, drags, drops
+// and double clicks that Qt places by such a hit.
 bool qtHitsTheRunsEndInACharacter(const StepContext &context)
 {
     const FieldSnapshot &qt = context.qt, &ours = context.ours, &before = context.qtBefore;
@@ -558,10 +675,11 @@ const std::vector<KnownDifference> &KnownDifferences::intended()
             "Qt shapes a long run in parts of 4096 characters wherever the cut falls, inside a surrogate pair, a flag "
             "or a base and its marks; the field keeps every character whole",
             qtCutsACharacterWhereItShapes},
-        {"hit-in-character", "a hit-test over a later glyph of a character lands at its edge",
-            "Qt's line edit answers the end of the run it shapes there, maybe many characters on, as "
-            "QTextEngine::positionInLigature finds no cluster that starts a character once a character of several "
-            "glyphs, or of no width of its own, came before in the run",
+        {"hit-in-character", "a hit-test in a character Qt draws in several glyphs lands at its edge",
+            "QTextEngine::positionInLigature measures such a character by its first glyph alone: past half of that "
+            "glyph Qt's line edit answers the character's end, and over a later glyph, which no character at a "
+            "grapheme boundary starts, the end of the run it shapes, maybe many characters on; the field answers "
+            "the character's edge nearer x",
             qtHitsTheRunsEndInACharacter},
         {"hit-in-surrogate-pair", "Qt's hit-test lands inside a surrogate pair",
             "Qt's answer puts the caret between the halves of a character; the field answers only its edges",
