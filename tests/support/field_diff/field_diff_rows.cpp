@@ -138,6 +138,10 @@ void addIntendedRows()
         << QStringLiteral(
                R"step(setText "b1" "\ufffd"; click 23 Shift; type "y"; middleClick 11; key Ctrl+Z; key Ctrl+Z; key Ctrl+Shift+Z)step")
         << QStringLiteral("caret-after-redo");
+    QTest::newRow("redo of an input method's removal of a selection and a range after it")
+        << QStringLiteral(
+               R"step(setText "abcdef"; select 0 2; commit "" 2 2; key Ctrl+Z; key Ctrl+Z; key Ctrl+Shift+Z)step")
+        << QStringLiteral("redo-at-replacements-range");
     QTest::newRow("redo of typing over a selected direction control")
         << QStringLiteral(R"step(insert "\u202d"; key Ctrl+Shift+Left; key Z; key Ctrl+Z; key Ctrl+Shift+Z)step")
         << QStringLiteral("selection-before-text");

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
+#include <optional>
 
 namespace {
 
@@ -395,6 +396,42 @@ bool redoCaretAfterTheEdit(const StepContext &context)
     return context.qt.cursor == context.ours.cursor + 1 || (afterTheEdit && context.qt.cursor < context.ours.cursor);
 }
 
+// The input method's event a step sends: its commit, its preedit, and the
+// range it replaces from the caret.
+struct InputMethodEvent {
+    QString commit, preedit;
+    int from = 0, length = 0;
+};
+
+std::optional<InputMethodEvent> inputMethodEventOf(const FieldStep &step)
+{
+    if (step.kind == Kind::Commit)
+        return InputMethodEvent{expanded(step.text), QString(), step.a, step.b};
+    if (step.kind == Kind::Preedit)
+        return InputMethodEvent{QString(), expanded(step.text), step.b, step.c};
+    return std::nullopt;
+}
+
+// Qt's line edit records an input method's event that removes a selection
+// and then the range it replaces as two removals, with a separator between
+// them that holds the caret and the range of the second; redo of the first
+// (QWidgetLineControl::internalRedo) stops at that separator and takes its
+// caret and selection, a range still in the text. The field leaves the caret
+// where the removal it redid left it, with nothing selected.
+bool qtRedoStopsAtAReplacementsRange(const StepContext &context)
+{
+    const FieldSnapshot &qt = context.qt, &ours = context.ours;
+    if (!isKey(context.step, QKeySequence::Redo) || qt.text != ours.text || ours.selectionLength != 0 ||
+        qt.selectionLength <= 0 || qt.cursor != qt.selectionStart ||
+        !differsIn(context, {"cursor", "selection start", "selection length", "selected text"}))
+        return false;
+    return std::any_of(context.earlier.begin(), context.earlier.end(), [&](const FieldStep &step) {
+        const std::optional<InputMethodEvent> event = inputMethodEventOf(step);
+        return event && event->length == qt.selectionLength &&
+            std::max(0, ours.cursor + event->from) == qt.selectionStart;
+    });
+}
+
 // After a redo Qt's line edit may hold a selection that starts before the
 // text: it answers a start of -1 with a length, as though nothing and
 // something were selected at once.
@@ -663,6 +700,12 @@ const std::vector<KnownDifference> &KnownDifferences::intended()
         {"delete-word-over-selection", "Ctrl+Backspace and Ctrl+Delete delete a selection",
             "as Qt after 6.4 does; Qt 6.4 moves a word from the caret and often deletes nothing", nullptr,
             deleteSelectionByWord},
+        {"redo-at-replacements-range", "redo of an input method's removal of a selection selects what it replaced next",
+            "Qt's line edit records the event's removal of the selection and of the range it replaces apart, with a "
+            "separator between them holding the caret and the range of the second; its redo of the first stops at "
+            "that separator and takes its caret and selection, a range still in the text; the field leaves the "
+            "caret where the removal left it",
+            qtRedoStopsAtAReplacementsRange},
         {"caret-after-redo", "redo leaves the caret after the redone edit",
             "Qt's line edit leaves it a character further where edits followed, past the end of the text when the "
             "edit ended it, or before the redone text where the edit replaced a selection",
