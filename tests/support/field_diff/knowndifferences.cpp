@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <optional>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -523,55 +525,198 @@ bool qtCountsThePreedit(const StepContext &context)
                     differsIn(context, {"cursor", "selection start", "selection length", "selected text"}))));
 }
 
-// Whether an input method's event, this step's or an earlier one, replaced
-// characters.
-bool anInputMethodReplaced(const StepContext &context)
+// What QWidgetLineControl holds of its text: the text, the caret and the
+// selection's ends, which it shows only where the selection ends after it
+// starts in a text not empty.
+struct LineState {
+    QString text;
+    int cursor = 0, selectionStart = 0, selectionEnd = 0;
+};
+
+// The longest text a line edit takes by default, the field's as Qt's.
+constexpr int defaultMaxLength = 32767;
+
+// Whether the event brings text, a new preedit or a replacement, and so
+// first removes the selection.
+bool bringsInput(const InputMethodEvent &event, const QString &preedit)
 {
-    const auto replaces = [](const FieldStep &step) {
-        return (step.kind == Kind::Commit && step.b > 0) || (step.kind == Kind::Preedit && step.c > 0);
+    return !event.commit.isEmpty() || event.preedit != preedit || event.length > 0;
+}
+
+// The text being composed before the step: the last input method's event's
+// preedit, if the last was a preedit (setting the text keeps it).
+QString preeditBefore(const StepContext &context)
+{
+    const auto isInputMethod = [](const FieldStep &step) {
+        return step.kind == Kind::Commit || step.kind == Kind::Preedit || step.kind == Kind::ImSelect;
     };
-    return replaces(context.step) || anyEarlier(context, replaces);
+    const auto last = std::find_if(context.earlier.rbegin(), context.earlier.rend(), isInputMethod);
+    return last != context.earlier.rend() && last->kind == Kind::Preedit ? expanded(last->text) : QString();
 }
 
-// A selection Qt's line edit kept from a replacement that reached past the
-// end of the text, shown by none while the text was short of it (a line
-// edit selects nothing in an empty text), until a later edit reached into
-// it: Qt's line edit then selects what the field does not, and undo and
-// redo bring that selection and its caret back.
-bool qtKeepsAReplacementsSelection(const StepContext &context)
+// As QWidgetLineControl::removeSelectedText: nothing where the selection
+// reaches past the text's end.
+void removeSelectedText(LineState &line)
 {
-    return anInputMethodReplaced(context) && context.qt.selectionLength != 0 && context.ours.selectionLength == 0 &&
-        (differsIn(context,
-             {"selection start", "selection length", "selected text", "input method anchor", "input method selection",
-                 "pixels"}) ||
-            (isAnyKey(context.step, {QKeySequence::Undo, QKeySequence::Redo}) && differsIn(context, {"cursor"})));
+    const int start = line.selectionStart, end = line.selectionEnd;
+    if (start >= end || end > line.text.size())
+        return;
+    line.text.remove(start, end - start);
+    if (line.cursor > start)
+        line.cursor -= std::min(line.cursor, end) - start;
+    line.selectionStart = line.selectionEnd = 0;
 }
 
-// An input method's replacement range reaching past the text's end: Qt's
-// line edit pads the text with spaces up to its start, or keeps a selection
-// past the end (and later steps meet that selection); the field keeps to
-// the text.
+// Inserts at the caret what the longest text leaves room for.
+void insertAtTheCaret(LineState &line, const QString &text)
+{
+    const qsizetype room = defaultMaxLength - line.text.size();
+    if (room == 0)
+        return;
+    const QString inserted = room < 0 ? text : text.left(room);
+    line.text.insert(line.cursor, inserted);
+    line.cursor += int(inserted.size());
+}
+
+// Where the event leaves the caret with no commit: past what it replaced
+// before the caret.
+int caretWithoutCommit(const LineState &line, const InputMethodEvent &event)
+{
+    int caret = line.cursor;
+    if (event.from <= 0)
+        caret += int(event.commit.size()) - std::min(-event.from, event.length);
+    return caret;
+}
+
+// As QWidgetLineControl::processInputMethodEvent in qtbase 6.8.2 (Qt 6.4
+// ends the steps here alike): a start past the text's end stays there, so
+// that the commit's insertion pads the text with spaces up to it
+// (QString::insert), and a range past the end removes nothing and stays the
+// selection.
+LineState afterQtsInputMethodEvent(LineState line, const InputMethodEvent &event, const QString &preedit)
+{
+    if (bringsInput(event, preedit))
+        removeSelectedText(line);
+    const int caret = caretWithoutCommit(line, event);
+    line.cursor = std::max(0, line.cursor + event.from);
+    if (event.length != 0) {
+        line.selectionStart = line.cursor;
+        line.selectionEnd = line.cursor + event.length;
+        removeSelectedText(line);
+    }
+    if (!event.commit.isEmpty())
+        insertAtTheCaret(line, event.commit);
+    else
+        line.cursor = std::clamp(caret, 0, int(line.text.size()));
+    return line;
+}
+
+// The field's way with the same event: the range kept to the text, what of
+// it lies in the text removed, no selection left.
+LineState afterTheFieldsInputMethodEvent(LineState line, const InputMethodEvent &event, const QString &preedit)
+{
+    const bool input = bringsInput(event, preedit);
+    if (input)
+        removeSelectedText(line);
+    const int caret = caretWithoutCommit(line, event);
+    const int size = int(line.text.size());
+    const int replaced = std::clamp(line.cursor + event.from, 0, size);
+    if (event.length > 0) {
+        line.text.remove(replaced, std::min(size, replaced + event.length) - replaced);
+        line.cursor = replaced;
+    } else if (input) {
+        line.cursor = replaced;
+    }
+    if (!event.commit.isEmpty())
+        insertAtTheCaret(line, event.commit);
+    else if (input)
+        line.cursor = std::clamp(caret, 0, int(line.text.size()));
+    return line;
+}
+
+// The selection a line edit answers for what it holds: a start of -1 and a
+// length of 0 where none shows.
+std::pair<int, int> shownSelection(const LineState &line)
+{
+    if (line.text.isEmpty() || line.selectionEnd <= line.selectionStart)
+        return {-1, 0};
+    return {line.selectionStart, line.selectionEnd - line.selectionStart};
+}
+
+bool shows(const FieldSnapshot &shot, const LineState &line)
+{
+    return shot.text == line.text && shot.cursor == line.cursor &&
+        std::pair(shot.selectionStart, shot.selectionLength) == shownSelection(line);
+}
+
+LineState lineOf(const FieldSnapshot &shot)
+{
+    LineState line{shot.text, shot.cursor, 0, 0};
+    if (shot.selectionLength != 0) {
+        line.selectionStart = shot.selectionStart;
+        line.selectionEnd = shot.selectionStart + shot.selectionLength;
+    }
+    return line;
+}
+
+// The selection an input method's replacement past the end of an empty text
+// left in Qt's line edit, which shows nothing while the text is empty: the
+// last replacement since the text was set, where it committed nothing (a
+// commit would have shown it at once). The caret then stood at the text's
+// start, where removing a selection leaves it.
+std::optional<std::pair<int, int>> hiddenSelection(const StepContext &context)
+{
+    if (!context.qtBefore.text.isEmpty())
+        return std::nullopt;
+    for (auto step = context.earlier.rbegin(); step != context.earlier.rend(); ++step) {
+        if (step->kind == Kind::SetText)
+            return std::nullopt;
+        const std::optional<InputMethodEvent> event = inputMethodEventOf(*step);
+        if (!event || event->length == 0)
+            continue;
+        if (!event->commit.isEmpty() || event->length < 0)
+            return std::nullopt;
+        const int start = std::max(0, event->from);
+        return std::pair(start, start + event->length);
+    }
+    return std::nullopt;
+}
+
+// Qt's line edit before the step: as it shows, and with the selection a
+// replacement left hidden where it holds one.
+LineState qtsLineBefore(const StepContext &context)
+{
+    LineState line = lineOf(context.qtBefore);
+    if (const auto hidden = hiddenSelection(context))
+        std::tie(line.selectionStart, line.selectionEnd) = *hidden;
+    return line;
+}
+
+// An input method's replacement reaching past the text's end: Qt's line
+// edit pads the text with spaces up to a start past its end, and for a range
+// past its end removes nothing and keeps it as its selection, past the end
+// of its text or over what the commit put there, shown at once, or where
+// the text was empty, once a later step puts text into it. The field keeps
+// the replacement to the text. Known where Qt's line edit ends the step as
+// that predicts and the field as it means to, and the two differ.
 bool replacementOutsideTheText(const StepContext &context)
 {
-    const FieldStep &step = context.step;
-    int from = 0, length = 0;
-    if (step.kind == Kind::Commit)
-        from = step.a, length = step.b;
-    else if (step.kind == Kind::Preedit)
-        from = step.b, length = step.c;
-    // Qt's line edit first removes a selection where the event brings text
-    // or replaces any, then moves the start into the text and counts the
-    // length from there.
-    const FieldSnapshot &before = context.qtBefore;
-    const bool removesSelection = before.selectionLength != 0 && (!step.text.empty() || length > 0);
-    const int cursor = removesSelection ? before.selectionStart : before.cursor;
-    const qsizetype size = before.text.size() - (removesSelection ? before.selectionLength : 0);
-    const bool inputMethod = step.kind == Kind::Commit || step.kind == Kind::Preedit;
-    const bool outside = inputMethod && std::max(0, cursor + from) + length > size;
-    // What Qt's line edit is left with: a selection past the end of its text.
-    const FieldSnapshot &qt = context.qt;
-    const bool selectsPastTheEnd = qt.selectionLength != 0 && qt.selectionStart + qt.selectionLength > qt.text.size();
-    return outside || selectsPastTheEnd || qtKeepsAReplacementsSelection(context);
+    const LineState before = qtsLineBefore(context);
+    if (const std::optional<InputMethodEvent> event = inputMethodEventOf(context.step)) {
+        const QString preedit = preeditBefore(context);
+        const LineState qt = afterQtsInputMethodEvent(before, *event, preedit);
+        const LineState ours = afterTheFieldsInputMethodEvent(lineOf(context.oursBefore), *event, preedit);
+        return shows(context.qt, qt) && shows(context.ours, ours) && !shows(context.qt, ours);
+    }
+    const std::optional<std::pair<int, int>> hidden = hiddenSelection(context);
+    if (!hidden)
+        return false;
+    const auto [start, end] = *hidden;
+    return context.qt.selectionStart == start && context.qt.selectionLength == end - start &&
+        context.ours.selectionLength == 0 &&
+        differsIn(context,
+            {"selection start", "selection length", "selected text", "input method anchor", "input method selection",
+                "pixels"});
 }
 
 // Once an input method has composed (an empty preedit, an input method's
@@ -733,8 +878,9 @@ const std::vector<KnownDifference> &KnownDifferences::intended()
             qtHitTestInsideACharacter},
         {"replacement-outside-text", "an input method's replacement reaching outside the text",
             "Qt's line edit pads the text with spaces nobody typed up to a start past its end, and for a range past "
-            "its end removes nothing and keeps a selection beyond the text, which shows once a later edit reaches "
-            "into it; the field keeps the replacement to the text",
+            "its end removes nothing and keeps the range as its selection, beyond the text or over what the commit "
+            "put there, shown at once or, in an empty text, once a later step puts text into it; the field keeps "
+            "the replacement to the text",
             replacementOutsideTheText},
         {"hits-count-preedit", "Qt's hit-tests count the characters an input method composes",
             "Qt's line edit answers places in its layout, which holds the text being composed, up to its length "
