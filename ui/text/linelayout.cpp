@@ -85,10 +85,10 @@ int LineLayout::xToCursor(qreal x, QTextLine::CursorPosition mode) const
     const qreal localX = x - m_d->pieceX(index);
     const QTextLine line = layout.lineAt(0);
     const bool leftToRight = !m_d->isBidi() && !m_d->isRightToLeft();
-    // From the line's width on, QTextLine::xToCursor answers the end of a
-    // line left to right, where the last piece holds only what has no width
-    // (a lone mark) and so starts at that width too.
-    const bool pastTheEnd = leftToRight && localX <= 0 && x >= m_d->naturalWidth();
+    // Right of its start, from its width on, QTextLine::xToCursor answers
+    // the end of a line left to right, where the last piece holds only what
+    // has no width (a lone mark) and so starts at that width too.
+    const bool pastTheEnd = leftToRight && localX <= 0 && x > 0 && x >= m_d->naturalWidth();
     int local = pastTheEnd ? line.textStart() + line.textLength() : line.xToCursor(localX, mode);
     if (leftToRight && !m_d->piece(index).directional)
         local = nearestLeftToRight(layout, localX, local, mode);

@@ -119,6 +119,7 @@ void addFoundRows()
         << QStringLiteral(R"step(setText "ab "*1364 "a" "\u2764\ufe0f" "\u4e2d\u6587"; imSelect 4093 2)step");
     QTest::newRow("a hit-test where a long text ends in a lone mark after tabs")
         << QStringLiteral(R"step(setText "a"*4094 "\t\t\u0301")step");
+    QTest::newRow("a click at the start of a line of no width") << QStringLiteral(R"step(type "\u202d"; click 3)step");
     QTest::newRow("a double click after Ctrl+Delete took a selection, the caret's blink")
         << QStringLiteral(R"step(setText "a" "c" "_"; click 14 Shift; key Ctrl+Delete; doubleClick 122)step");
 }
