@@ -18,7 +18,8 @@ class QString;
 // embedding, a letter, which the bidi algorithm resolves without reading
 // what comes before it, outside any pair of brackets (the algorithm's rule
 // N0 resolves a pair's brackets by what lies between them, however far
-// apart).
+// apart); where Qt 6.9 and later read emoji, no later than where their
+// reading first falls out of step with the text (EmojiPresentation).
 class ChunkStarts {
 public:
     // The text must outlive this; the direction is the paragraph's.
@@ -48,6 +49,7 @@ public:
 
 private:
     std::vector<ShapingRuns::Start> runsBetween(int from, int to) const;
+    int readInStepTo(int position) const;
     bool takesItsOwnScript(int position) const;
     bool isResolvedAlone(int position) const;
     void findBracketPairs();

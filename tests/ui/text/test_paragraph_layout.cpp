@@ -5,12 +5,10 @@
 
 #include <QGuiApplication>
 #include <QImage>
-#include <QLibraryInfo>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTest>
 #include <QTextLayout>
-#include <QVersionNumber>
 
 #include <functional>
 
@@ -286,9 +284,6 @@ void ParagraphLayoutTest::editedParagraphKeepsTheWholeLayoutsLines()
     QFETCH(QString, text);
     QFETCH(Qt::LayoutDirection, direction);
     QFETCH(qreal, width);
-    if (QLibraryInfo::version() >= QVersionNumber(6, 9) && qstrcmp(QTest::currentDataTag(), "mixed scripts") == 0)
-        QSKIP("on Qt 6.9 and later an edit of this paragraph leaves a line more than Qt's whole layout makes: "
-              "a fault of the engine's edits, awaiting its mend");
     text.truncate(120 * 1024);
     Lazy lazy(text, wrapping(direction), width);
     QRandomGenerator random(23);
