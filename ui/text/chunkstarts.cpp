@@ -143,6 +143,13 @@ int ChunkStarts::readInStepTo(int position) const
     return outOfStep < 0 ? position : int(outOfStep);
 }
 
+int ChunkStarts::unsureTail(int from, int to) const
+{
+    if (!EmojiPresentation::readByQt())
+        return 0;
+    return int(EmojiPresentation::unitsReadPast(QStringView(m_text).mid(from, to - from)));
+}
+
 int ChunkStarts::runStartAfter(int position) const
 {
     const int size = int(m_text.size());

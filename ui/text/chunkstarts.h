@@ -38,6 +38,10 @@ public:
     // The places after from, before to, where the whole layout starts a run
     // it shapes, from at or after the last clean place found.
     std::vector<int> runStartsBetween(int from, int to) const;
+    // The units at the end of a part from from to to, laid out alone, that
+    // take other emoji than in the whole paragraph, where Qt 6.9 and later
+    // read emoji out of step with the text (EmojiPresentation).
+    int unsureTail(int from, int to) const;
     // Asks again from a place found before, after the text from there on
     // changed.
     void restartAt(int position);

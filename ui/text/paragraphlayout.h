@@ -139,6 +139,7 @@ private:
     ParagraphChunk::Shape chunkShape() const;
     void addLongLine(Chunk chunk);
     void leadTo(Chunk &chunk, const ParagraphChunk::Shape &shape);
+    int linesBeforeTail(const Chunk &chunk, const QTextLayout &layout) const;
     LongLine *longLineAt(int line) const;
     void updateWidth(int line);
     int charactersIn(const Chunk &chunk, int first, int last) const;
