@@ -229,6 +229,21 @@ std::vector<bool> EmojiPresentation::of(QStringView text, qsizetype length)
     return emoji;
 }
 
+// Reads on past the part as many characters as its units read past it, at
+// most two units each, and a few more for a sequence that may run on from
+// them.
+std::vector<bool> EmojiPresentation::ofPart(QStringView text, qsizetype from, qsizetype to)
+{
+    const QStringView part = text.mid(from, to - from);
+    if (std::none_of(part.begin(), part.end(), [](QChar c) { return mayBeEmoji(c.unicode()); }))
+        return {};
+    const qsizetype past = unitsReadPast(part);
+    if (past == 0)
+        return of(part);
+    constexpr qsizetype sequenceReach = 32;
+    return of(text.mid(from, std::min(text.size() - from, part.size() + 2 * past + sequenceReach)), part.size());
+}
+
 qsizetype EmojiPresentation::unitsReadPast(QStringView text)
 {
     if (outOfStepAt(text, 0, text.size()) < 0)
@@ -242,14 +257,24 @@ qsizetype EmojiPresentation::unitsReadPast(QStringView text)
     return text.size() - i;
 }
 
+// The text is looked through in blocks without a branch first, as most
+// texts, megabytes long, have no surrogate at all.
 qsizetype EmojiPresentation::outOfStepAt(QStringView text, qsizetype from, qsizetype to)
 {
-    for (qsizetype i = from; i < to && i + 1 < text.size(); ++i) {
-        if (!text.at(i).isHighSurrogate())
+    constexpr qsizetype block = 4096;
+    const char16_t *units = text.utf16();
+    to = std::min(to, text.size() - 1);
+    for (qsizetype start = from; start < to; start += block) {
+        const qsizetype end = std::min(to, start + block);
+        bool found = false;
+        for (qsizetype i = start; i < end; ++i)
+            found |= QChar::isHighSurrogate(units[i]);
+        if (!found)
             continue;
-        if (!text.at(i + 1).isLowSurrogate())
-            return i;
-        ++i;
+        for (qsizetype i = start; i < end; ++i) {
+            if (QChar::isHighSurrogate(units[i]) && !QChar::isLowSurrogate(units[i + 1]))
+                return i;
+        }
     }
     return -1;
 }

@@ -20,6 +20,10 @@ public:
     // whether Qt takes it as emoji, read from the text's start; empty where
     // no unit is, as most texts have none.
     static std::vector<bool> of(QStringView text, qsizetype length = -1);
+    // The same for the part of a text from one position to the other, read
+    // from the first as Qt reads it in the whole text: out of step, its last
+    // units take the classes of characters past the part's end.
+    static std::vector<bool> ofPart(QStringView text, qsizetype from, qsizetype to);
     // The first place from from, where the reading is in step, up to to
     // where Qt's reading of the characters falls out of step with the units
     // it lays out: a high surrogate followed by a unit that is not a low

@@ -38,21 +38,6 @@ AsciiStretch asciiStretchAt(const QString &text, int position, int to)
     return stretch;
 }
 
-// The emoji of the text from one position to the other as Qt reads them in
-// the whole text, which, out of step, reads the characters past the end for
-// the last units: as many, at most two units each, and a few more for a
-// sequence that may run on from them.
-std::vector<bool> emojiOf(const QString &text, int from, int to)
-{
-    const QStringView part = QStringView(text).mid(from, to - from);
-    const qsizetype past = EmojiPresentation::unitsReadPast(part);
-    if (past == 0)
-        return EmojiPresentation::of(part);
-    constexpr qsizetype sequenceReach = 32;
-    const qsizetype read = std::min<qsizetype>(text.size() - from, part.size() + 2 * past + sequenceReach);
-    return EmojiPresentation::of(QStringView(text).mid(from, read), part.size());
-}
-
 } // namespace
 
 // As QTextEngine::itemize and Itemizer::generateScriptItems in qtbase 6.11
@@ -62,7 +47,8 @@ std::vector<bool> emojiOf(const QString &text, int from, int to)
 // it is a full stop, or the run has reached qtShapingLength characters.
 std::vector<ShapingRuns::Start> ShapingRuns::of(const QString &text, int from, int to, const quint8 *levels)
 {
-    const std::vector<bool> emoji = EmojiPresentation::readByQt() ? emojiOf(text, from, to) : std::vector<bool>();
+    const std::vector<bool> emoji =
+        EmojiPresentation::readByQt() ? EmojiPresentation::ofPart(text, from, to) : std::vector<bool>();
     const auto isEmoji = [&](int i) { return !emoji.empty() && emoji[size_t(i - from)]; };
     std::vector<Start> starts;
     QChar::Script script = QChar::Script_Common;
