@@ -118,7 +118,7 @@ int ChunkStarts::before(int position)
 {
     if (!m_canStartMidParagraph || position <= m_scanFrom)
         return m_scanFrom;
-    position = std::min(position, readInStepTo(position));
+    position = readInStepTo(position);
     const std::vector<ShapingRuns::Start> starts = runsBetween(m_scanFrom, position + 1);
     for (auto start = starts.rbegin(); start != starts.rend(); ++start) {
         if (start->position <= position && takesItsOwnScript(start->position) && isResolvedAlone(start->position) &&

@@ -29,9 +29,9 @@ public:
     // it lays out: a high surrogate followed by a unit that is not a low
     // one, which Qt reads as one character with it; -1 where there is none.
     static qsizetype outOfStepAt(QStringView text, qsizetype from, qsizetype to);
-    // The units at the text's end that Qt, out of step, reads the classes
-    // of characters past its end for: as many characters as the places
-    // where it fell out of step. Laid out alone, the text has none there,
-    // and those units are not emoji.
+    // The units at the text's end for which Qt, its reading of characters
+    // run ahead of the units it lays out, reads the classes of characters
+    // past the end: laid out alone, the text has none there, and those
+    // units are not emoji.
     static qsizetype unitsReadPast(QStringView text);
 };
