@@ -4,6 +4,7 @@
 #include "chunkstarts.h"
 
 #include "bidiruns.h"
+#include "emojipresentation.h"
 #include "shapingruns.h"
 
 #include <QString>
@@ -117,6 +118,7 @@ int ChunkStarts::before(int position)
 {
     if (!m_canStartMidParagraph || position <= m_scanFrom)
         return m_scanFrom;
+    position = readInStepTo(position);
     const std::vector<ShapingRuns::Start> starts = runsBetween(m_scanFrom, position + 1);
     for (auto start = starts.rbegin(); start != starts.rend(); ++start) {
         if (start->position <= position && takesItsOwnScript(start->position) && isResolvedAlone(start->position) &&
@@ -126,6 +128,26 @@ int ChunkStarts::before(int position)
         }
     }
     return m_scanFrom;
+}
+
+// Past a place where Qt 6.9 and later read emoji out of step with the text,
+// each unit takes what Qt reads for a character further on, as far on as the
+// places before it are many, counted from the paragraph's start: a part laid
+// out from after such a place reads its emoji elsewhere than the whole does.
+// Where the reading is in step again is not looked for.
+int ChunkStarts::readInStepTo(int position) const
+{
+    if (!EmojiPresentation::readByQt())
+        return position;
+    const qsizetype outOfStep = EmojiPresentation::outOfStepAt(m_text, m_scanFrom, position);
+    return outOfStep < 0 ? position : int(outOfStep);
+}
+
+int ChunkStarts::unsureTail(int from, int to) const
+{
+    if (!EmojiPresentation::readByQt())
+        return 0;
+    return int(EmojiPresentation::unitsReadPast(QStringView(m_text).mid(from, to - from)));
 }
 
 int ChunkStarts::runStartAfter(int position) const

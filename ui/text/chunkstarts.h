@@ -18,7 +18,8 @@ class QString;
 // embedding, a letter, which the bidi algorithm resolves without reading
 // what comes before it, outside any pair of brackets (the algorithm's rule
 // N0 resolves a pair's brackets by what lies between them, however far
-// apart).
+// apart); where Qt 6.9 and later read emoji, no later than where their
+// reading first falls out of step with the text (EmojiPresentation).
 class ChunkStarts {
 public:
     // The text must outlive this; the direction is the paragraph's.
@@ -37,6 +38,10 @@ public:
     // The places after from, before to, where the whole layout starts a run
     // it shapes, from at or after the last clean place found.
     std::vector<int> runStartsBetween(int from, int to) const;
+    // The units at the end of a part from from to to, laid out alone, that
+    // take other emoji than in the whole paragraph, where Qt 6.9 and later
+    // read emoji out of step with the text (EmojiPresentation).
+    int unsureTail(int from, int to) const;
     // Asks again from a place found before, after the text from there on
     // changed.
     void restartAt(int position);
@@ -48,6 +53,7 @@ public:
 
 private:
     std::vector<ShapingRuns::Start> runsBetween(int from, int to) const;
+    int readInStepTo(int position) const;
     bool takesItsOwnScript(int position) const;
     bool isResolvedAlone(int position) const;
     void findBracketPairs();

@@ -168,6 +168,11 @@ bool mayBeEmoji(char16_t unit)
         unit == 0xfe0f;
 }
 
+bool isSurrogatePair(QStringView text, qsizetype i)
+{
+    return text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+}
+
 } // namespace
 
 bool EmojiPresentation::readByQt()
@@ -177,35 +182,99 @@ bool EmojiPresentation::readByQt()
     return read;
 }
 
-std::vector<bool> EmojiPresentation::of(QStringView text)
+// Qt reads the text's characters for its classes pairing a high surrogate
+// with whatever unit follows it, but steps through the units it lays out
+// pairing it only with a low surrogate, taking the next class at each step
+// (QTextEngine::itemize): past a high surrogate without its low one, every
+// unit takes the class of the character after it, and a unit past the last
+// class is not emoji.
+std::vector<bool> EmojiPresentation::of(QStringView text, qsizetype length)
 {
+    if (length < 0)
+        length = text.size();
     if (std::none_of(text.begin(), text.end(), [](QChar c) { return mayBeEmoji(c.unicode()); }))
         return {};
     std::vector<Kind> kinds;
-    std::vector<int> units; // where each code point starts
     kinds.reserve(size_t(text.size()));
-    units.reserve(size_t(text.size()) + 1);
-    for (qsizetype i = 0; i < text.size();) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
         char32_t c = text.at(i).unicode();
-        const bool pair = QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
-        if (pair)
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size()) {
             c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
-        units.push_back(int(i));
+            ++i;
+        }
         kinds.push_back(kindOf(c));
-        i += pair ? 2 : 1;
     }
-    units.push_back(int(text.size()));
-    std::vector<bool> emoji(size_t(text.size()), false);
+    std::vector<bool> inSequence(kinds.size(), false);
     bool any = false;
     const SequenceReader reader(kinds);
     for (int p = 0; p < int(kinds.size());) {
         bool isEmoji = false;
         const int length = std::min(reader.read(p, isEmoji), int(kinds.size()) - p);
         if (isEmoji) {
-            std::fill(emoji.begin() + units[size_t(p)], emoji.begin() + units[size_t(p + length)], true);
+            std::fill_n(inSequence.begin() + p, length, true);
             any = true;
         }
         p += length;
     }
-    return any ? emoji : std::vector<bool>();
+    if (!any)
+        return {};
+    std::vector<bool> emoji(size_t(length), false);
+    size_t kind = 0;
+    for (qsizetype i = 0; i < length; ++kind) {
+        const qsizetype width = std::min<qsizetype>(isSurrogatePair(text, i) ? 2 : 1, length - i);
+        if (kind < inSequence.size() && inSequence[kind])
+            std::fill_n(emoji.begin() + i, width, true);
+        i += width;
+    }
+    return emoji;
+}
+
+// Reads on past the part as many characters as its units read past it, at
+// most two units each, and a few more for a sequence that may run on from
+// them.
+std::vector<bool> EmojiPresentation::ofPart(QStringView text, qsizetype from, qsizetype to)
+{
+    const QStringView part = text.mid(from, to - from);
+    if (std::none_of(part.begin(), part.end(), [](QChar c) { return mayBeEmoji(c.unicode()); }))
+        return {};
+    const qsizetype past = unitsReadPast(part);
+    if (past == 0)
+        return of(part);
+    constexpr qsizetype sequenceReach = 32;
+    return of(text.mid(from, std::min(text.size() - from, part.size() + 2 * past + sequenceReach)), part.size());
+}
+
+qsizetype EmojiPresentation::unitsReadPast(QStringView text)
+{
+    if (outOfStepAt(text, 0, text.size()) < 0)
+        return 0;
+    qsizetype characters = 0;
+    for (qsizetype i = 0; i < text.size(); ++characters)
+        i += text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+    qsizetype i = 0;
+    for (qsizetype step = 0; i < text.size() && step < characters; ++step)
+        i += isSurrogatePair(text, i) ? 2 : 1;
+    return text.size() - i;
+}
+
+// The text is looked through in blocks without a branch first, as most
+// texts, megabytes long, have no surrogate at all.
+qsizetype EmojiPresentation::outOfStepAt(QStringView text, qsizetype from, qsizetype to)
+{
+    constexpr qsizetype block = 4096;
+    const char16_t *units = text.utf16();
+    to = std::min(to, text.size() - 1);
+    for (qsizetype start = from; start < to; start += block) {
+        const qsizetype end = std::min(to, start + block);
+        bool found = false;
+        for (qsizetype i = start; i < end; ++i)
+            found |= QChar::isHighSurrogate(units[i]);
+        if (!found)
+            continue;
+        for (qsizetype i = start; i < end; ++i) {
+            if (QChar::isHighSurrogate(units[i]) && !QChar::isLowSurrogate(units[i + 1]))
+                return i;
+        }
+    }
+    return -1;
 }

@@ -118,7 +118,7 @@ bool ParagraphLayout::layOutMore()
         std::unique_ptr<QTextLayout> layout = chunk.layOut(m_text, shape);
         const int lines = layout->lineCount() - chunk.leadLines();
         const bool reachesEnd = chunk.to == size;
-        const int accepted = reachesEnd ? lines : lines - unsureLines;
+        const int accepted = reachesEnd ? lines : std::min(lines - unsureLines, linesBeforeTail(chunk, *layout));
         if (accepted > 0 || length >= longestChunk) {
             addChunk(chunk, std::move(layout), std::max(accepted, 1));
             return !m_complete;
@@ -134,6 +134,25 @@ bool ParagraphLayout::layOutMore()
             return !m_complete;
         }
     }
+}
+
+// The chunk's lines that end before the next line reaches the units at its
+// end that its layout reads otherwise than the whole paragraph's
+// (ChunkStarts::unsureTail); all where there are none.
+int ParagraphLayout::linesBeforeTail(const Chunk &chunk, const QTextLayout &layout) const
+{
+    const int lines = layout.lineCount() - chunk.leadLines();
+    const int tail = m_starts->unsureTail(chunk.from, chunk.to);
+    if (tail == 0)
+        return lines;
+    const auto endOf = [&](int line) {
+        const QTextLine made = layout.lineAt(chunk.leadLines() + line);
+        return chunk.from + made.textStart() + made.textLength();
+    };
+    int sure = 0;
+    while (sure + 1 < lines && endOf(sure + 1) <= chunk.to - tail)
+        ++sure;
+    return sure;
 }
 
 // The chunk's lead: from a clean place up to where the lines laid out end,

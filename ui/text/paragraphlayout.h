@@ -33,7 +33,10 @@ class QString;
 // run's; in a paragraph of both directions, which has no long lines, a word
 // longer than the longest chunk (a mebicharacter) is cut where the chunk
 // ends; a paragraph whose bidi algorithm runs out of room for its brackets,
-// or that holds explicit embeddings, lays out each chunk from its start;
+// or that holds explicit embeddings, lays out each chunk from its start,
+// and one that holds a high surrogate without its low one, past which Qt
+// 6.9 and later read emoji out of step with the text, from before the
+// first;
 // among emoji, where Qt 6.4's grapheme boundaries depend on text further
 // back than the window they are read in, the caret's moves by characters
 // may stop elsewhere.
@@ -136,6 +139,7 @@ private:
     ParagraphChunk::Shape chunkShape() const;
     void addLongLine(Chunk chunk);
     void leadTo(Chunk &chunk, const ParagraphChunk::Shape &shape);
+    int linesBeforeTail(const Chunk &chunk, const QTextLayout &layout) const;
     LongLine *longLineAt(int line) const;
     void updateWidth(int line);
     int charactersIn(const Chunk &chunk, int first, int last) const;

@@ -47,9 +47,8 @@ AsciiStretch asciiStretchAt(const QString &text, int position, int to)
 // it is a full stop, or the run has reached qtShapingLength characters.
 std::vector<ShapingRuns::Start> ShapingRuns::of(const QString &text, int from, int to, const quint8 *levels)
 {
-    const std::vector<bool> emoji = EmojiPresentation::readByQt()
-        ? EmojiPresentation::of(QStringView(text).mid(from, to - from))
-        : std::vector<bool>();
+    const std::vector<bool> emoji =
+        EmojiPresentation::readByQt() ? EmojiPresentation::ofPart(text, from, to) : std::vector<bool>();
     const auto isEmoji = [&](int i) { return !emoji.empty() && emoji[size_t(i - from)]; };
     std::vector<Start> starts;
     QChar::Script script = QChar::Script_Common;
@@ -81,7 +80,7 @@ std::vector<ShapingRuns::Start> ShapingRuns::of(const QString &text, int from, i
             starting = starting || (script > QChar::Script_Common && !runIsEmoji && !emojiHere);
             script = next;
         }
-        if (i > from && emojiHere != runIsEmoji && !(runIsEmoji && c == u'.'))
+        if (i > from && emojiHere != runIsEmoji && c != u'.')
             starting = true;
         if (starting) {
             starts.push_back({i, false});

@@ -5,12 +5,10 @@
 
 #include <QGuiApplication>
 #include <QImage>
-#include <QLibraryInfo>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTest>
 #include <QTextLayout>
-#include <QVersionNumber>
 
 #include <functional>
 
@@ -130,6 +128,18 @@ QString mixedScripts(int length)
     });
 }
 
+// The text with the low half of every few of its surrogate pairs taken out,
+// as edits that cut a pair leave it.
+QString withCutPairs(QString text, int every)
+{
+    int pairs = 0;
+    for (int i = 0; i + 1 < text.size(); ++i) {
+        if (text.at(i).isHighSurrogate() && text.at(i + 1).isLowSurrogate() && ++pairs % every == 0)
+            text.remove(i + 1, 1);
+    }
+    return text;
+}
+
 QString rightToLeft(int length)
 {
     return randomText(length, 13, [](QRandomGenerator &random) {
@@ -206,6 +216,9 @@ void ParagraphLayoutTest::linesAreThoseOfTheWholeLayout_data()
     row("words and tabs", words(300 * 1024), Qt::LayoutDirectionAuto);
     row("one long word in a body tag", bodyTag(150 * 1024), Qt::LayoutDirectionAuto);
     row("mixed scripts", mixedScripts(200 * 1024), Qt::LayoutDirectionAuto);
+    // Qt 6.9 and later read emoji out of step with the text past a high
+    // surrogate without its low one.
+    row("mixed scripts with cut surrogate pairs", withCutPairs(mixedScripts(100 * 1024), 7), Qt::LayoutDirectionAuto);
     row("right to left", rightToLeft(200 * 1024), Qt::RightToLeft);
     row("right to left, automatic", rightToLeft(60 * 1024), Qt::LayoutDirectionAuto);
     row("right to left after more unpaired brackets than the bidi algorithm reads",
@@ -286,9 +299,6 @@ void ParagraphLayoutTest::editedParagraphKeepsTheWholeLayoutsLines()
     QFETCH(QString, text);
     QFETCH(Qt::LayoutDirection, direction);
     QFETCH(qreal, width);
-    if (QLibraryInfo::version() >= QVersionNumber(6, 9) && qstrcmp(QTest::currentDataTag(), "mixed scripts") == 0)
-        QSKIP("on Qt 6.9 and later an edit of this paragraph leaves a line more than Qt's whole layout makes: "
-              "a fault of the engine's edits, awaiting its mend");
     text.truncate(120 * 1024);
     Lazy lazy(text, wrapping(direction), width);
     QRandomGenerator random(23);

@@ -15,8 +15,8 @@ namespace {
 
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
 // Pieces of text of one direction that start or end runs: scripts, marks,
-// tabs, full stops, and emoji of every kind of sequence, shown as emoji or
-// as text.
+// tabs, full stops, emoji of every kind of sequence, shown as emoji or as
+// text, and surrogates without their other half.
 const QStringList &fragments()
 {
     static const QStringList list{
@@ -50,6 +50,9 @@ const QStringList &fragments()
         QStringLiteral("\U0001f3f4\U000e0067\U000e0062\U000e007f"),
         QStringLiteral("\u200d"),
         QStringLiteral("\ufffc"),
+        // Halves of a surrogate pair, as an edit that cuts one leaves them.
+        QString(QChar(0xd83d)),
+        QString(QChar(0xde00)),
     };
     return list;
 }
