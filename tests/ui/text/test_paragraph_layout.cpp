@@ -293,7 +293,8 @@ void ParagraphLayoutTest::linesAreThoseOfTheWholeLayout()
 }
 
 // Edits at random places, after the paragraph is laid out part of the way
-// or whole, each followed by the lines laid out again against Qt's.
+// or whole, each followed by the lines laid out again against Qt's; the
+// edits are drawn from PARAGRAPH_EDIT_SEED where it is set.
 void ParagraphLayoutTest::editedParagraphKeepsTheWholeLayoutsLines()
 {
     QFETCH(QString, text);
@@ -301,7 +302,8 @@ void ParagraphLayoutTest::editedParagraphKeepsTheWholeLayoutsLines()
     QFETCH(qreal, width);
     text.truncate(120 * 1024);
     Lazy lazy(text, wrapping(direction), width);
-    QRandomGenerator random(23);
+    const char *const seedName = "PARAGRAPH_EDIT_SEED";
+    QRandomGenerator random(qEnvironmentVariableIsSet(seedName) ? quint32(qEnvironmentVariableIntValue(seedName)) : 23);
     for (int edit = 0; edit < 4; ++edit) {
         if (edit % 2 == 0)
             lazy.layout.layOutToPosition(int(random.bounded(quint32(text.size() + 1))));
