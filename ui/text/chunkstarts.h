@@ -50,6 +50,9 @@ public:
     // Whether the paragraph holds characters that call for the bidi
     // algorithm.
     bool isBidirectional() const { return !m_levels.empty(); }
+    // The bidi level of the character at the position in such a paragraph;
+    // -1 in others.
+    int levelAt(int position) const { return m_levels.empty() ? -1 : m_levels[size_t(position)]; }
 
 private:
     std::vector<ShapingRuns::Start> runsBetween(int from, int to) const;

@@ -394,7 +394,28 @@ qreal ParagraphLayout::cursorToX(int line, int position)
         updateWidth(line);
         return x;
     }
-    return qtLine(line).cursorToX(position - m_chunks[size_t(m_lines[size_t(line)].chunk)].from);
+    const int from = m_chunks[size_t(m_lines[size_t(line)].chunk)].from;
+    const QTextLine qt = qtLine(line);
+    if (position <= from && qt.textStart() == 0 && takesCaretFromLineBefore(from)) {
+        // Qt finds the caret at the end of the run before, which is not on
+        // the line: past all of the line's runs, within the line's width.
+        return std::min(qt.naturalTextRect().right(), qt.x() + qt.width());
+    }
+    return qt.cursorToX(position - from);
+}
+
+// Whether the caret at the start of a line of a right to left paragraph,
+// the line starting with a run of even level after one of another, odd
+// level, is placed at the end of the run before it: QTextLine::cursorToX,
+// at a boundary of levels in a run of the other direction than the
+// paragraph's, takes the run before instead, which Qt's layout of the whole
+// paragraph has and a chunk laid out from the line's start does not.
+bool ParagraphLayout::takesCaretFromLineBefore(int start) const
+{
+    if (start == 0 || !isRightToLeft())
+        return false;
+    const int level = m_starts->levelAt(start), before = m_starts->levelAt(start - 1);
+    return level >= 0 && level % 2 == 0 && before % 2 == 1;
 }
 
 int ParagraphLayout::xToCursor(int line, qreal x, QTextLine::CursorPosition mode)
@@ -408,7 +429,27 @@ int ParagraphLayout::xToCursor(int line, qreal x, QTextLine::CursorPosition mode
         updateWidth(line);
         return position;
     }
-    return m_chunks[size_t(m_lines[size_t(line)].chunk)].from + qtLine(line).xToCursor(x, mode);
+    const int chunk = m_lines[size_t(line)].chunk;
+    const int from = m_chunks[size_t(chunk)].from;
+    const QTextLine qt = qtLine(line);
+    const int position = from + qt.xToCursor(x, mode);
+    // Right of the runs of a line of a right to left paragraph but its
+    // last, QTextLine::xToCursor answers the place before the line's start,
+    // on the line before (QTextEngine::previousLogicalPosition); a chunk
+    // laid out from the line's start has no text before it to step into.
+    const bool beforeLast = qt.lineNumber() + 1 < layoutOf(chunk).lineCount();
+    if (position == from && from > 0 && qt.textStart() == 0 && beforeLast && isRightToLeft() && isRightOfRuns(qt, x))
+        return CursorMoves::previous(m_text, from, QTextLayout::SkipCharacters);
+    return position;
+}
+
+// Whether QTextLine::xToCursor finds the x right of the line's runs, as it
+// compares them, in QFixed's 1/64 of a pixel.
+bool ParagraphLayout::isRightOfRuns(const QTextLine &line, qreal x)
+{
+    const QRectF text = line.naturalTextRect();
+    const int at = qRound(x * 64);
+    return line.textLength() > 0 && at > qRound(text.left() * 64) && at >= qRound(text.right() * 64);
 }
 
 int ParagraphLayout::nextCursorPosition(int position, QTextLayout::CursorMode mode)

@@ -141,6 +141,8 @@ private:
     void leadTo(Chunk &chunk, const ParagraphChunk::Shape &shape);
     int linesBeforeTail(const Chunk &chunk, const QTextLayout &layout) const;
     LongLine *longLineAt(int line) const;
+    static bool isRightOfRuns(const QTextLine &line, qreal x);
+    bool takesCaretFromLineBefore(int start) const;
     void updateWidth(int line);
     int charactersIn(const Chunk &chunk, int first, int last) const;
     QTextLayout &layoutOf(int chunk);
