@@ -398,8 +398,9 @@ qreal ParagraphLayout::cursorToX(int line, int position)
     const QTextLine qt = qtLine(line);
     if (position <= from && qt.textStart() == 0 && takesCaretFromLineBefore(from)) {
         // Qt finds the caret at the end of the run before, which is not on
-        // the line: past all of the line's runs, within the line's width.
-        return std::min(qt.naturalTextRect().right(), qt.x() + qt.width());
+        // the line: past the advances of all of the line's runs, within the
+        // line's width.
+        return std::min(qt.naturalTextRect().left() + qt.horizontalAdvance(), qt.x() + qt.width());
     }
     return qt.cursorToX(position - from);
 }
