@@ -23,7 +23,12 @@ class QString;
 // side look the same laid out apart as together; where no such place is
 // near, at a bare grapheme boundary, where a ligature or kerning across the
 // cut is lost. A line of both directions is ordered as a whole by the bidi
-// algorithm; moves by words run over the whole line.
+// algorithm; moves by words run over the whole line. From the piece that
+// holds a high surrogate without its low one, past which Qt 6.9 and later
+// read emoji out of step with the text, the line is one piece where up to
+// 256 Ki characters follow and, in a line of both directions, none of its
+// pieces holds a run ordered beforehand; elsewhere the later pieces read
+// their emoji in step.
 //
 // Positions are positions in the text; the input method's preedit text, where
 // there is one, is laid out inside the piece that holds its position.

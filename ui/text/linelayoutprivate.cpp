@@ -6,6 +6,7 @@
 
 #include "bidiruns.h"
 #include "displaytext.h"
+#include "emojipresentation.h"
 #include "graphemes.h"
 #include "piecemeasurer.h"
 #include "shapedpieces.h"
@@ -26,6 +27,10 @@ constexpr int qtShapingLength = ShapingRuns::qtShapingLength;
 constexpr int singleLayoutLength = qtShapingLength;
 // A change of more pieces than this, as a paste brings, is measured at once.
 constexpr int manyPieces = 8;
+// The longest rest of a line, from where Qt 6.9 and later read its emoji
+// out of step with the text, laid out as one piece: within the width a
+// single layout holds, at the widest glyphs.
+constexpr int longestOutOfStepPiece = 256 * 1024;
 // The line's tab stops seen from a piece that starts along it, as far as
 // the piece can reach: Qt's default stops given as stops of its own
 // (QTextEngine::calculateTabWidth in qtbase 6.4 counts from a line's logical
@@ -122,6 +127,7 @@ void LineLayoutPrivate::reset()
         m_cutter.splitAsQtShapes(0, size, 0, m_pieces);
     else
         m_cutter.splitOrdered(0, size, m_pieces);
+    joinPiecesReadOutOfStep();
     m_shaped.clear();
     // The first piece is measured last, so that the line's two ends, where
     // Home and End take the caret, are among the pieces kept shaped.
@@ -130,11 +136,51 @@ void LineLayoutPrivate::reset()
     placeTabs();
 }
 
+// Past a high surrogate without its low one, Qt 6.9 and later read each
+// unit's emoji as those of the character after it
+// (EmojiPresentation::outOfStepAt), to the line's end; a piece laid out
+// from a later place reads them in step. So the pieces from the one that
+// holds the first such surrogate to the line's end are laid out as one,
+// where any emoji follow and the rest is not too long, and, in a line of
+// both directions, its pieces hold no run ordered beforehand.
+void LineLayoutPrivate::joinPiecesReadOutOfStep()
+{
+    m_joinedOutOfStep = false;
+    const int size = int(m_text.size());
+    if (m_pieces.size() < 2 || !EmojiPresentation::readByQt())
+        return;
+    const qsizetype outOfStep = EmojiPresentation::outOfStepAt(m_text, 0, size);
+    if (outOfStep < 0 || size - outOfStep > longestOutOfStepPiece ||
+        EmojiPresentation::of(QStringView(m_text).mid(outOfStep)).empty())
+        return;
+    size_t first = 0;
+    for (int start = 0; start + m_pieces[first].length <= outOfStep; ++first)
+        start += m_pieces[first].length;
+    if (std::any_of(
+            m_pieces.begin() + qsizetype(first), m_pieces.end(), [](const Piece &piece) { return piece.holdsOneRun; }))
+        return;
+    Piece &joined = m_pieces[first];
+    for (size_t index = first + 1; index < m_pieces.size(); ++index)
+        joined.length += m_pieces[index].length;
+    m_pieces.resize(first + 1);
+    m_joinedOutOfStep = true;
+}
+
+// Whether a change leaves or makes a high surrogate without its low one,
+// past which the pieces are joined (joinPiecesReadOutOfStep).
+bool LineLayoutPrivate::changesReadingOutOfStep(int position, int inserted) const
+{
+    if (!EmojiPresentation::readByQt())
+        return false;
+    return m_joinedOutOfStep ||
+        EmojiPresentation::outOfStepAt(m_text, std::max(0, position - 1), position + inserted + 1) >= 0;
+}
+
 void LineLayoutPrivate::changed(int position, int removed, int inserted)
 {
     const int size = int(m_text.size());
     const int oldSize = size - inserted + removed;
-    if (size <= singleLayoutLength || oldSize <= singleLayoutLength) {
+    if (size <= singleLayoutLength || oldSize <= singleLayoutLength || changesReadingOutOfStep(position, inserted)) {
         reset();
         return;
     }

@@ -88,6 +88,8 @@ private:
     void orderVisually() const;
     int lead(int index) const { return m_pieces[index].holdsOneRun ? 1 : 0; }
     bool splitWithinRun(int &first, int &last, int &regionEnd, std::vector<Piece> &region) const;
+    void joinPiecesReadOutOfStep();
+    bool changesReadingOutOfStep(int position, int inserted) const;
 
     const QString &m_text;
     QFont m_font;
@@ -106,6 +108,9 @@ private:
     bool m_bidi = false;
     mutable std::vector<int> m_visual;
     mutable std::vector<qreal> m_visualX;
+    // Whether the pieces from a high surrogate without its low one on are
+    // joined into one.
+    bool m_joinedOutOfStep = false;
     // The pieces last shaped, the most recently used first.
     mutable ShapedPieces m_shaped;
 

@@ -393,6 +393,12 @@ void LineLayoutTest::editedLineLaysOutAsQtsLine_data()
         << mixed << QList<TextEdit>{{5, 0, QStringLiteral("\u202e")}, {middle, 0, QStringLiteral("\u202c")}};
     QTest::newRow("a mark and a regional indicator typed after each other")
         << text << QList<TextEdit>{{middle, 0, QStringLiteral("\u0301")}, {middle, 0, QStringLiteral("\U0001f1e9")}};
+    // Qt 6.9 and later read emoji out of step with the text past a high
+    // surrogate without its low one.
+    QTest::newRow("a lone high surrogate before emoji, and one typed")
+        << QStringLiteral("AV") + QChar(0xd83d) + text << QList<TextEdit>{{5, 0, QString(QChar(0xd83d))}};
+    QTest::newRow("both directions, a lone high surrogate typed before emoji")
+        << mixed + unit << QList<TextEdit>{{5, 0, QString(QChar(0xd83d))}, {middle, 0, QStringLiteral("\U0001f600")}};
 }
 
 // Where the layout of the text differs from Qt's one line of it: its width,
