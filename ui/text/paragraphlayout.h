@@ -39,7 +39,11 @@ class QString;
 // first;
 // among emoji, where Qt 6.4's grapheme boundaries depend on text further
 // back than the window they are read in, the caret's moves by characters
-// may stop elsewhere.
+// may stop elsewhere; the caret at the start of a line that starts a run of
+// the other direction than the paragraph's after a run of another level,
+// which QTextLine::cursorToX places by the run before, on the line before,
+// is placed so only in a right to left paragraph that holds letters of its
+// direction.
 //
 // Positions are positions in the paragraph's text; y runs from the
 // paragraph's top.
