@@ -10,70 +10,17 @@
 MemoAccessibleEvents::MemoAccessibleEvents(QWidget *widget, const MemoDocument &document)
     : m_widget(widget)
     , m_document(document)
+    , m_contents(document)
     , m_lastPosition(document.position())
     , m_lastAnchor(document.anchor())
 {
 }
 
-// A change in a paragraph's text is a removal and an insertion where it is;
-// paragraphs added or removed are their breaks, at the end of the paragraph
-// before them.
-void MemoAccessibleEvents::changed(const MemoChange &change)
-{
-    switch (change.kind) {
-    case MemoChange::Text: {
-        const int at = m_document.paragraphStart(change.paragraph) + change.position;
-        if (change.removed > 0)
-            gather(at, -change.removed);
-        if (change.added > 0)
-            gather(at, change.added);
-        break;
-    }
-    case MemoChange::ParagraphsAdded:
-        gather(m_document.paragraphStart(change.paragraph) - 1, change.added);
-        break;
-    case MemoChange::ParagraphsRemoved: {
-        const int before = change.paragraph - 1;
-        gather(m_document.paragraphStart(before) + int(m_document.paragraph(before).size()), -change.removed);
-        break;
-    }
-    }
-}
-
-// As QTextDocumentPrivate::adjustDocumentChangesAndCursors gathers the
-// changes of one edit block.
-void MemoAccessibleEvents::gather(int from, int addedOrRemoved)
-{
-    const int added = std::max(0, addedOrRemoved);
-    int removed = std::max(0, -addedOrRemoved);
-    if (m_from < 0) {
-        m_from = from;
-        m_oldLength = removed;
-        m_length = added;
-        return;
-    }
-    int gap = 0;
-    if (from + removed < m_from)
-        gap = m_from - from - removed;
-    else if (from > m_from + m_length)
-        gap = from - (m_from + m_length);
-    const int overlapStart = std::max(from, m_from);
-    const int overlapEnd = std::min(from + removed, m_from + m_length);
-    const int removedInside = std::max(0, overlapEnd - overlapStart);
-    removed -= removedInside;
-    m_from = std::min(m_from, from);
-    m_oldLength += removed + gap;
-    m_length += added - removedInside + gap;
-}
-
 void MemoAccessibleEvents::editFinished()
 {
-    if (m_from < 0)
-        return;
-    const int from = m_from, removed = m_oldLength, added = m_length;
-    m_from = -1;
-    m_oldLength = m_length = 0;
-    contentsChanged(from, removed, added);
+    const MemoContentsChange::Range range = m_contents.take();
+    if (range.from >= 0)
+        contentsChanged(range.from, range.removed, range.added);
 }
 
 // As QWidgetTextControlPrivate::_q_contentsChanged: the text put in, read

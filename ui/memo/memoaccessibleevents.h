@@ -1,6 +1,6 @@
 #pragma once
 
-#include "memochange.h"
+#include "memocontentschange.h"
 
 class MemoDocument;
 class QWidget;
@@ -16,11 +16,11 @@ public:
     // Both outlive this.
     MemoAccessibleEvents(QWidget *widget, const MemoDocument &document);
 
-    // Each MemoChange an edit tells, in order; then editFinished() once
-    // the edit (a key, a paste, an undo step: one of QTextDocument's edit
-    // blocks) is made. The changes are gathered into the one range Qt's
-    // document tells as contentsChange.
-    void changed(const MemoChange &change);
+    // Each MemoChange the document tells from now on, in order; then
+    // editFinished() once an edit (a key, a paste, an undo step: one of
+    // QTextDocument's edit blocks) is made, which sends the one range the
+    // edit changed, as Qt's document tells it in contentsChange.
+    void changed(const MemoChange &change) { m_contents.changed(change); }
     void editFinished();
     // The same, for an edit told as QTextDocument::contentsChange tells it.
     void contentsChanged(int from, int charsRemoved, int charsAdded);
@@ -34,15 +34,9 @@ public:
     void selectionMayHaveChanged();
 
 private:
-    void gather(int from, int addedOrRemoved);
-
     QWidget *m_widget;
     const MemoDocument &m_document;
-    // The gathered change, as QTextDocumentPrivate keeps docChangeFrom,
-    // docChangeOldLength and docChangeLength; none while m_from < 0.
-    int m_from = -1;
-    int m_oldLength = 0;
-    int m_length = 0;
+    MemoContentsChange m_contents;
     int m_lastPosition = 0;
     int m_lastAnchor = 0;
 };
