@@ -30,8 +30,7 @@ struct MemoAccessible::Cursor {
 
     // As QTextCursorPrivate::adjustPosition follows another cursor's edit:
     // a removal pulls what lay in it to its start and what followed back; an
-    // insertion pushes what lay at or after it on, but for a selection that
-    // ends where it is made.
+    // insertion pushes what lay at or after it on.
     void followRemoval(int from, int length)
     {
         const auto follow = [from, length](int place) {
@@ -42,7 +41,7 @@ struct MemoAccessible::Cursor {
     }
     void followInsertion(int at, int length)
     {
-        if (position > at || (position == at && anchor >= position))
+        if (position >= at)
             position += length;
         if (anchor >= at)
             anchor += length;
@@ -73,12 +72,15 @@ QString textBetween(const MemoDocument &document, int from, int to)
 }
 
 // As QTextBlock::textDirection for a block of no direction of its own in
-// a document of none: that of its first strong character, read by UTF-16
-// unit, or left to right.
+// a document of none: that of its first strong character, or left to right.
 bool isRightToLeft(const QString &paragraph)
 {
-    for (const QChar c : paragraph) {
-        switch (c.direction()) {
+    const qsizetype length = paragraph.size();
+    for (qsizetype i = 0; i < length; ++i) {
+        char32_t c = paragraph.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < length && paragraph.at(i + 1).isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), paragraph.at(++i).unicode());
+        switch (QChar::direction(c)) {
         case QChar::DirL:
             return false;
         case QChar::DirR:
@@ -123,7 +125,10 @@ QString plainTextAttributes(const QFont &font, bool rightToLeft)
         QLatin1String(style == QFont::StyleItalic ? "italic"
                 : style == QFont::StyleOblique    ? "oblique"
                                                   : "normal"));
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    // Told from Qt 6.6 on.
     add("text-line-through-type", QLatin1String(font.strikeOut() ? "single" : "none"));
+#endif
     if (font.underline()) {
         add("text-underline-style", QStringLiteral("solid"));
         add("text-underline-type", QStringLiteral("single"));
