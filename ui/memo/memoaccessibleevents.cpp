@@ -18,8 +18,7 @@ MemoAccessibleEvents::MemoAccessibleEvents(QWidget *widget, const MemoDocument &
 
 void MemoAccessibleEvents::editFinished()
 {
-    const MemoContentsChange::Range range = m_contents.take();
-    if (range.from >= 0)
+    for (const MemoContentsChange::Range &range : m_contents.take())
         contentsChanged(range.from, range.removed, range.added);
 }
 

@@ -21,6 +21,8 @@ public:
     // QTextDocument's edit blocks) is made, which sends the one range the
     // edit changed, as Qt's document tells it in contentsChange.
     void changed(const MemoChange &change) { m_contents.changed(change); }
+    // Before the document is cleared, whose changes it then tells.
+    void clearing() { m_contents.clearing(); }
     void editFinished();
     // The same, for an edit told as QTextDocument::contentsChange tells it.
     void contentsChanged(int from, int charsRemoved, int charsAdded);

@@ -21,6 +21,10 @@ MemoContentsChange::MemoContentsChange(const MemoDocument &document)
 // where the document already numbers its paragraph's place.
 void MemoContentsChange::changed(const MemoChange &change)
 {
+    if (m_clearing) {
+        m_lengths.assign(1, 0);
+        return;
+    }
     switch (change.kind) {
     case MemoChange::Text:
         m_lengths[size_t(change.paragraph)] += change.added - change.removed;
@@ -99,10 +103,22 @@ void MemoContentsChange::gather(int from, int addedOrRemoved)
     m_range.added += added - removedInside + gap;
 }
 
-MemoContentsChange::Range MemoContentsChange::take()
+void MemoContentsChange::clearing()
+{
+    m_clearedLength = m_document.endPosition() + 1;
+    m_lengths.assign(1, 0);
+    m_clearing = true;
+}
+
+std::vector<MemoContentsChange::Range> MemoContentsChange::take()
 {
     finishGroup();
-    const Range range = m_range;
+    std::vector<Range> ranges;
+    if (m_range.from >= 0)
+        ranges.push_back(m_range);
+    if (m_clearing)
+        ranges = {{0, 0, 1}, {0, m_clearedLength, 0}};
     m_range = {};
-    return range;
+    m_clearing = false;
+    return ranges;
 }

@@ -25,9 +25,14 @@ public:
     explicit MemoContentsChange(const MemoDocument &document);
 
     void changed(const MemoChange &change);
-    // The range the changes since the last call made, gathered; from is -1
-    // where they made none.
-    Range take();
+    // Before the document is cleared (MemoDocument::clear), which Qt's
+    // document tells apart (QTextDocumentPrivate::clear): its first block
+    // put in anew, then all it held removed, its last break with it.
+    void clearing();
+    // The ranges Qt's document would have told for the changes since the
+    // last call: one, gathered, for an edit, two for a clear, none where
+    // nothing changed.
+    std::vector<Range> take();
 
 private:
     void finishGroup();
@@ -43,6 +48,8 @@ private:
     // follow: where it was, what it took and put in, and what followed.
     enum class Group { None, Text, Split, Join };
     Group m_group = Group::None;
+    bool m_clearing = false;
+    int m_clearedLength = 0;
     int m_at = 0;
     int m_removed = 0;
     int m_added = 0;
