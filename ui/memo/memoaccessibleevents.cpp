@@ -7,31 +7,119 @@
 
 #include <algorithm>
 
+namespace {
+
+// As QTextCursorPrivate::adjustPosition follows a change: a place at or
+// after its start goes to the end of what was put in, or past it.
+int follow(int place, const MemoContentsChange::Range &range)
+{
+    if (place < range.from)
+        return place;
+    if (place <= range.from + range.removed)
+        return range.from + range.added;
+    return place - range.removed + range.added;
+}
+
+} // namespace
+
 MemoAccessibleEvents::MemoAccessibleEvents(QWidget *widget, const MemoDocument &document)
     : m_widget(widget)
     , m_document(document)
     , m_contents(document)
-    , m_lastPosition(document.position())
-    , m_lastAnchor(document.anchor())
+    , m_cursor(now())
+    , m_told(m_cursor)
 {
 }
 
-void MemoAccessibleEvents::editFinished()
+MemoAccessibleEvents::Caret MemoAccessibleEvents::now() const { return {m_document.anchor(), m_document.position()}; }
+
+// As QTextDocumentPrivate::finishEdit tells an edit block: contentsChange
+// (the text events), then cursorPositionChanged for the edit's cursor if
+// the change moved it (or, for a change that put text in and for an undo
+// step's, reached it: QTextCursorPrivate::adjustPosition's CursorMoved),
+// then contentsChanged (the selection).
+void MemoAccessibleEvents::followChanges(bool reached)
 {
-    for (const MemoContentsChange::Range &range : m_contents.take())
-        contentsChanged(range.from, range.removed, range.added);
+    Caret cursor = m_cursor;
+    bool moved = false;
+    const std::vector<MemoContentsChange::Range> ranges = m_contents.take();
+    if (ranges.empty())
+        return;
+    for (const MemoContentsChange::Range &range : ranges) {
+        sendContentsChange(range);
+        moved = moved || (reached && cursor.position >= range.from);
+        cursor = {follow(cursor.anchor, range), follow(cursor.position, range)};
+    }
+    if (moved || cursor.position != m_cursor.position)
+        sendCaret(cursor.position);
+    m_cursor = cursor;
+    selectionNow(cursor);
+}
+
+void MemoAccessibleEvents::clearing()
+{
+    m_contents.clearing();
+    m_clearing = true;
+}
+
+void MemoAccessibleEvents::edited(Edit edit)
+{
+    if (m_clearing) {
+        cleared();
+        return;
+    }
+    followChanges(edit == Edit::PutIn);
+    const Caret caret = now();
+    if (caret.anchor != m_cursor.anchor || caret.position != m_cursor.position)
+        moveTo(caret);
+}
+
+void MemoAccessibleEvents::steppedThroughHistory()
+{
+    const int before = m_cursor.position;
+    followChanges(true);
+    m_cursor = now();
+    if (m_cursor.position != before)
+        sendCaret(m_cursor.position);
+}
+
+// As QPlainTextEdit::clear tells it: the first block put in anew, the
+// cursors at the start (the selection), all that was there removed, and the
+// caret at the start.
+void MemoAccessibleEvents::cleared()
+{
+    m_clearing = false;
+    const std::vector<MemoContentsChange::Range> ranges = m_contents.take();
+    sendContentsChange(ranges.front());
+    m_cursor = {0, 0};
+    selectionNow(m_cursor);
+    sendContentsChange(ranges.back());
+    sendCaret(0);
+}
+
+void MemoAccessibleEvents::moved() { moveTo(now()); }
+
+// As QWidgetTextControl::setTextCursor: the selection, then the caret if
+// its position changed.
+void MemoAccessibleEvents::moveTo(Caret caret)
+{
+    const bool positionChanged = caret.position != m_cursor.position;
+    m_cursor = caret;
+    selectionNow(caret);
+    if (positionChanged)
+        sendCaret(caret.position);
 }
 
 // As QWidgetTextControlPrivate::_q_contentsChanged: the text put in, read
 // back from the document (breaks as U+2029), and as many spaces as were
 // taken out.
-void MemoAccessibleEvents::contentsChanged(int from, int charsRemoved, int charsAdded)
+void MemoAccessibleEvents::sendContentsChange(const MemoContentsChange::Range &range) const
 {
     if (!QAccessible::isActive())
         return;
     QString added;
-    const int to = std::min(m_document.endPosition(), from + charsAdded);
-    for (int position = from; position < to;) {
+    const int to = std::min(m_document.endPosition(), range.from + range.added);
+    for (int position = range.from; position < to;) {
         const int index = m_document.paragraphAt(position);
         const int start = m_document.paragraphStart(index);
         const QString &paragraph = m_document.paragraph(index);
@@ -43,37 +131,35 @@ void MemoAccessibleEvents::contentsChanged(int from, int charsRemoved, int chars
             ++position;
         }
     }
-    const QString removed(charsRemoved, u' ');
-    if (charsRemoved == 0) {
-        QAccessibleTextInsertEvent event(m_widget, from, added);
+    const QString removed(range.removed, u' ');
+    if (range.removed == 0) {
+        QAccessibleTextInsertEvent event(m_widget, range.from, added);
         QAccessible::updateAccessibility(&event);
-    } else if (charsAdded == 0) {
-        QAccessibleTextRemoveEvent event(m_widget, from, removed);
+    } else if (range.added == 0) {
+        QAccessibleTextRemoveEvent event(m_widget, range.from, removed);
         QAccessible::updateAccessibility(&event);
     } else {
-        QAccessibleTextUpdateEvent event(m_widget, from, removed, added);
+        QAccessibleTextUpdateEvent event(m_widget, range.from, removed, added);
         QAccessible::updateAccessibility(&event);
     }
 }
 
-void MemoAccessibleEvents::cursorMoved()
+void MemoAccessibleEvents::sendCaret(int position) const
 {
-    QAccessibleTextCursorEvent event(m_widget, m_document.position());
+    QAccessibleTextCursorEvent event(m_widget, position);
     QAccessible::updateAccessibility(&event);
 }
 
 // As QWidgetTextControlPrivate::selectionChanged: an event when a selection
 // comes or goes, or a selection's ends move.
-void MemoAccessibleEvents::selectionMayHaveChanged()
+void MemoAccessibleEvents::selectionNow(Caret caret)
 {
-    const int position = m_document.position(), anchor = m_document.anchor();
-    if (position == m_lastPosition && anchor == m_lastAnchor)
+    if (caret.position == m_told.position && caret.anchor == m_told.anchor)
         return;
-    const bool had = m_lastPosition != m_lastAnchor, has = position != anchor;
+    const bool had = m_told.position != m_told.anchor, has = caret.position != caret.anchor;
     if (had != has || has) {
-        QAccessibleTextSelectionEvent event(m_widget, anchor, position);
+        QAccessibleTextSelectionEvent event(m_widget, caret.anchor, caret.position);
         QAccessible::updateAccessibility(&event);
     }
-    m_lastPosition = position;
-    m_lastAnchor = anchor;
+    m_told = caret;
 }

@@ -6,39 +6,69 @@ class MemoDocument;
 class QWidget;
 
 // The events Qt's plain-text edit sends assistive tools, for the output
-// window's text area to send at the same moments: the text inserted,
-// removed or replaced by each edit (QWidgetTextControlPrivate's
+// window's text area to send at the same moments and in the same order: the
+// text inserted, removed or replaced by each edit (QWidgetTextControlPrivate's
 // _q_contentsChanged), the caret moved (QPlainTextEditPrivate's
-// cursorPositionChanged) and the selection changed (QWidgetTextControlPrivate's
-// selectionChanged). Qt's plain-text edit sends no value change.
+// cursorPositionChanged, also when an edit pushes the caret on) and the
+// selection changed (QWidgetTextControlPrivate's selectionChanged). Qt's
+// plain-text edit sends no value change.
+//
+// The widget tells it each MemoChange the document tells, then edited()
+// once an edit is made (a key, a paste, a cut, an append: one of
+// QTextDocument's edit blocks), steppedThroughHistory() after an undo or
+// redo step, or moved() after the caret or anchor moved without an edit;
+// before MemoDocument::clear, clearing().
 class MemoAccessibleEvents {
 public:
-    // Both outlive this.
+    // Both outlive this; the caret and anchor are the document's now.
     MemoAccessibleEvents(QWidget *widget, const MemoDocument &document);
 
-    // Each MemoChange the document tells from now on, in order; then
-    // editFinished() once an edit (a key, a paste, an undo step: one of
-    // QTextDocument's edit blocks) is made, which sends the one range the
-    // edit changed, as Qt's document tells it in contentsChange.
     void changed(const MemoChange &change) { m_contents.changed(change); }
-    // Before the document is cleared, whose changes it then tells.
-    void clearing() { m_contents.clearing(); }
-    void editFinished();
-    // The same, for an edit told as QTextDocument::contentsChange tells it.
-    void contentsChanged(int from, int charsRemoved, int charsAdded);
-
-    // After the caret moved (the document's position changed, by an edit
-    // or not).
-    void cursorMoved();
-    // After anything that may have changed the caret or the anchor: sends a
-    // selection change where Qt's text control does (a selection made,
-    // gone, or moved at either end).
-    void selectionMayHaveChanged();
+    void clearing();
+    // What an edit did: put text in (MemoDocument::insertText, appendLines),
+    // which reaches the caret where it is made, or only took text out (the
+    // deletes and removeSelectedText), which leaves the caret in place
+    // when it takes out what follows it.
+    enum class Edit { PutIn, TakenOut };
+    // The edit's text events; the caret where the edit reached it, as Qt's
+    // document moves the edit's cursor; the selection as the edit left it;
+    // then, where the document's caret and anchor are elsewhere now (as
+    // after an append, which sets the caret), the move there.
+    void edited(Edit edit);
+    // As edited(), but as QWidgetTextControl::undo and redo put the caret
+    // where the step leaves it: with no selection event, and a caret event
+    // if it moved from where it was before the step. (Qt first tells the
+    // caret and selection where the step's changes pushed its cursor, which
+    // hangs on whether the undone edit's cursor kept its place, which the
+    // model does not record: this tells them where the gathered change
+    // pushes a cursor that moves with it.)
+    void steppedThroughHistory();
+    // The selection, then the caret, where they moved.
+    void moved();
 
 private:
+    struct Caret {
+        int anchor = 0;
+        int position = 0;
+    };
+    Caret now() const;
+    // Tells the changes, the edit's cursor following them; its caret where
+    // they moved it, or, if reached, wherever they reached it.
+    void followChanges(bool reached);
+    void sendContentsChange(const MemoContentsChange::Range &range) const;
+    void sendCaret(int position) const;
+    // As QWidgetTextControlPrivate::selectionChanged against the last
+    // selection it told.
+    void selectionNow(Caret caret);
+    void moveTo(Caret caret);
+    void cleared();
+
     QWidget *m_widget;
     const MemoDocument &m_document;
     MemoContentsChange m_contents;
-    int m_lastPosition = 0;
-    int m_lastAnchor = 0;
+    // Qt's text control's cursor, and the selection it last told of
+    // (lastSelectionAnchor and lastSelectionPosition).
+    Caret m_cursor;
+    Caret m_told;
+    bool m_clearing = false;
 };
