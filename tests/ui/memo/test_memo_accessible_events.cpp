@@ -1,5 +1,6 @@
-// The events the text area sends assistive tools as its caret and selection
-// move, against those Qt's plain-text edit sends for the same moves.
+// The events the text area sends assistive tools as its text is edited and
+// its caret and selection move, against those Qt's plain-text edit sends
+// for the same edits and moves, with Qt's accessibility bridge on.
 #include "memoaccessibleevents.h"
 #include "plaintextview.h"
 
@@ -7,13 +8,15 @@
 #include <QApplication>
 #include <QRandomGenerator>
 #include <QTest>
+#include <QTextBlock>
 
 class MemoAccessibleEventsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void init();
     void caretAndSelectionEventsAsQt();
-    void noTextEventsWhileInactive();
+    void editEventsAsQt();
 };
 
 namespace {
@@ -36,14 +39,51 @@ void listen(QAccessibleEvent *event)
         heard << QStringLiteral("selection %1-%2").arg(selection->selectionStart()).arg(selection->selectionEnd());
         break;
     }
-    case QAccessible::TextInserted:
-    case QAccessible::TextRemoved:
-    case QAccessible::TextUpdated:
-        heard << QStringLiteral("text");
+    case QAccessible::TextInserted: {
+        const auto *text = static_cast<QAccessibleTextInsertEvent *>(event);
+        heard << QStringLiteral("inserted at %1: %2").arg(text->changePosition()).arg(text->textInserted());
         break;
+    }
+    case QAccessible::TextRemoved: {
+        const auto *text = static_cast<QAccessibleTextRemoveEvent *>(event);
+        heard << QStringLiteral("removed at %1: [%2]").arg(text->changePosition()).arg(text->textRemoved());
+        break;
+    }
+    case QAccessible::TextUpdated: {
+        const auto *text = static_cast<QAccessibleTextUpdateEvent *>(event);
+        heard << QStringLiteral("replaced at %1: [%2] by %3")
+                     .arg(text->changePosition())
+                     .arg(text->textRemoved(), text->textInserted());
+        break;
+    }
     default:
         break;
     }
+}
+
+// As the output window fills Qt's edit (MemoDocument::appendLines).
+void appendLines(QPlainTextEdit &edit, const QStringList &lines)
+{
+    QTextCursor end(edit.document());
+    end.movePosition(QTextCursor::End);
+    bool intoFirstBlock = edit.document()->isEmpty();
+    end.beginEditBlock();
+    for (const QString &line : lines) {
+        if (!intoFirstBlock)
+            end.insertBlock();
+        end.insertText(line);
+        intoFirstBlock = false;
+    }
+    end.endEditBlock();
+    edit.setTextCursor(QTextCursor(edit.document()->lastBlock()));
+}
+
+QStringList textEventsOf(QStringList events)
+{
+    events.removeIf([](const QString &event) {
+        return event.startsWith(QLatin1String("caret")) || event.startsWith(QLatin1String("selection"));
+    });
+    return events;
 }
 
 QStringList heardFrom(QObject *object, const std::function<void()> &doing)
@@ -57,9 +97,17 @@ QStringList heardFrom(QObject *object, const std::function<void()> &doing)
 
 } // namespace
 
+// Qt's widgets send these events only while the bridge is on, which it
+// turns once it has reached the AT-SPI bus.
+void MemoAccessibleEventsTest::init()
+{
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        QSKIP("no session bus (run through on_session_bus.sh)");
+    QVERIFY(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000));
+}
+
 // Random selections and caret moves set on Qt's edit and on the view, whose
-// widget tells the events object as the text area does: the selection,
-// then the caret where it moved.
+// widget tells the events object of each move.
 void MemoAccessibleEventsTest::caretAndSelectionEventsAsQt()
 {
     QAccessible::installUpdateHandler(listen);
@@ -85,34 +133,128 @@ void MemoAccessibleEventsTest::caretAndSelectionEventsAsQt()
             qt.setTextCursor(cursor);
         });
         const QStringList ours = heardFrom(&widget, [&] {
-            const int before = view.document().position();
             view.setSelection(qt.textCursor().anchor(), qt.textCursor().position());
-            events.selectionMayHaveChanged();
-            if (view.document().position() != before)
-                events.cursorMoved();
+            events.moved();
         });
         QCOMPARE(ours, fromQt);
         told += int(fromQt.size());
     }
-    QVERIFY(told > 300);
+    QVERIFY2(told > 300, qPrintable(QString::number(told)));
     QAccessible::installUpdateHandler(nullptr);
 }
 
-// Qt's text control tells text changes only to an active accessibility
-// bridge, which the offscreen platform has not.
-void MemoAccessibleEventsTest::noTextEventsWhileInactive()
+// A random edit, made on Qt's edit as its keys and slots make it, and on
+// the model, whose widget tells the events object of the edit's changes as
+// they come and of the edit made.
+void MemoAccessibleEventsTest::editEventsAsQt()
 {
     QAccessible::installUpdateHandler(listen);
-    QVERIFY(!QAccessible::isActive());
+    QPlainTextEdit qt;
     PlainTextView view;
     QWidget widget;
     MemoAccessibleEvents events(&widget, view.document());
     view.document().setChangeListener([&events](const MemoChange &change) { events.changed(change); });
-    const QStringList ours = heardFrom(&widget, [&] {
-        view.document().insertText(QStringLiteral("typed"));
-        events.editFinished();
-    });
-    QCOMPARE(ours, QStringList());
+    const QStringList typed = {QStringLiteral("a"), QStringLiteral("two words"), QStringLiteral("line\nbreak"),
+        QStringLiteral("\U0001F600"), QStringLiteral("x\n\ny")};
+    QRandomGenerator random(2026);
+    int told = 0;
+    for (int step = 0; step < 3000; ++step) {
+        const int roll = int(random.bounded(9));
+        const QString text = typed[int(random.bounded(int(typed.size())))];
+        const int count = int(qt.document()->characterCount()) - 1;
+        const int anchor = int(random.bounded(count + 1)), position = int(random.bounded(count + 1));
+        const bool clearing = roll == 8 && random.bounded(4) == 0;
+        const QStringList fromQt = heardFrom(&qt, [&] {
+            switch (roll) {
+            case 0:
+            case 1:
+                qt.insertPlainText(text);
+                break;
+            case 2:
+                QTest::keyClick(&qt, Qt::Key_Backspace);
+                break;
+            case 3:
+                QTest::keyClick(&qt, Qt::Key_Delete);
+                break;
+            case 4:
+                qt.undo();
+                break;
+            case 5:
+                qt.redo();
+                break;
+            case 6: {
+                QTextCursor cursor(qt.document());
+                cursor.setPosition(anchor);
+                cursor.setPosition(position, QTextCursor::KeepAnchor);
+                qt.setTextCursor(cursor);
+                break;
+            }
+            case 7:
+                appendLines(qt, text.split(u'\n'));
+                break;
+            default:
+                if (clearing)
+                    qt.clear();
+                break;
+            }
+        });
+        const QStringList ours = heardFrom(&widget, [&] {
+            MemoDocument &document = view.document();
+            switch (roll) {
+            case 0:
+            case 1:
+                document.insertText(text);
+                break;
+            case 2:
+                document.deletePreviousChar();
+                break;
+            case 3:
+                document.deleteChar();
+                break;
+            case 4:
+                document.undo();
+                break;
+            case 5:
+                document.redo();
+                break;
+            case 6:
+                document.setPosition(anchor);
+                document.setPosition(position, QTextCursor::KeepAnchor);
+                break;
+            case 7:
+                document.appendLines(text.split(u'\n'));
+                break;
+            default:
+                if (clearing) {
+                    events.clearing();
+                    document.clear();
+                }
+                break;
+            }
+            if (roll == 6)
+                events.moved();
+            else if (roll == 4 || roll == 5)
+                events.steppedThroughHistory();
+            else
+                events.edited(
+                    roll == 2 || roll == 3 ? MemoAccessibleEvents::Edit::TakenOut : MemoAccessibleEvents::Edit::PutIn);
+        });
+        QCOMPARE(view.document().rawText(), qt.document()->toRawText());
+        QCOMPARE(view.document().position(), qt.textCursor().position());
+        // After an undo or redo step Qt tells the caret and selection where
+        // the step's changes pushed its cursor, which hangs on how the
+        // undone edit was made (whether its cursor kept its place), which
+        // the model does not record: there the text events alone are
+        // compared, and the caret where the step leaves it.
+        const bool history = roll == 4 || roll == 5;
+        QVERIFY2((history ? textEventsOf(ours) : ours) == (history ? textEventsOf(fromQt) : fromQt),
+            qPrintable(QStringLiteral("step %1 (%2): Qt [%3], ours [%4]")
+                           .arg(step)
+                           .arg(roll)
+                           .arg(fromQt.join(QLatin1String("; ")), ours.join(QLatin1String("; ")))));
+        told += int(fromQt.size());
+    }
+    QVERIFY2(told > 400, qPrintable(QString::number(told)));
     QAccessible::installUpdateHandler(nullptr);
 }
 
