@@ -122,7 +122,7 @@ MemoSentences::Range MemoSentences::around(int offset) const
             start = window.previous(offset);
         if (start < 0 && from > 0) {
             from = certainStartBefore(std::max(0, std::min(from - 1, offset - reach)));
-            reach *= 2;
+            reach *= 4;
             continue;
         }
         if (start < 0)
@@ -132,7 +132,7 @@ MemoSentences::Range MemoSentences::around(int offset) const
         const int end = window.next(offset, length);
         if (end < 0) {
             to = certainEndAfter(std::min(length, std::max(to, offset + reach)));
-            reach *= 2;
+            reach *= 4;
             continue;
         }
         return {start, end};
