@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -59,13 +60,28 @@ void MemoAccessibleEvents::followChanges(bool reached)
 void MemoAccessibleEvents::clearing()
 {
     m_contents.clearing();
-    m_clearing = true;
+    m_replacing = Replacing::Clearing;
+}
+
+void MemoAccessibleEvents::settingText()
+{
+    m_contents.clearing();
+    m_replacing = Replacing::SettingText;
 }
 
 void MemoAccessibleEvents::edited(Edit edit)
 {
-    if (m_clearing) {
+    const Replacing replacing = std::exchange(m_replacing, Replacing::No);
+    if (replacing == Replacing::Clearing) {
         cleared();
+        return;
+    }
+    if (replacing == Replacing::SettingText) {
+        // No text is set as QPlainTextEdit::setPlainText sets it: a clear.
+        if (m_document.isEmpty())
+            cleared();
+        else
+            textSet();
         return;
     }
     followChanges(edit == Edit::PutIn);
@@ -88,12 +104,25 @@ void MemoAccessibleEvents::steppedThroughHistory()
 // caret at the start.
 void MemoAccessibleEvents::cleared()
 {
-    m_clearing = false;
     const std::vector<MemoContentsChange::Range> ranges = m_contents.take();
     sendContentsChange(ranges.front());
     m_cursor = {0, 0};
     selectionNow(m_cursor);
     sendContentsChange(ranges.back());
+    sendCaret(0);
+}
+
+// As QPlainTextEdit::setPlainText tells it, its clear and its text in one
+// edit block: all that was there removed, the text put in with the first
+// block, the selection of the text control's cursor, which is none (-1)
+// while the text goes in, and the caret at the start.
+void MemoAccessibleEvents::textSet()
+{
+    const int cleared = m_contents.take().back().removed;
+    sendContentsChange({0, cleared, 0});
+    sendContentsChange({0, 0, m_document.endPosition() + 1});
+    selectionNow({-1, -1});
+    m_cursor = {0, 0};
     sendCaret(0);
 }
 

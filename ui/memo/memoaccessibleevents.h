@@ -17,7 +17,9 @@ class QWidget;
 // once an edit is made (a key, a paste, a cut, an append: one of
 // QTextDocument's edit blocks), steppedThroughHistory() after an undo or
 // redo step, or moved() after the caret or anchor moved without an edit;
-// before MemoDocument::clear, clearing().
+// before MemoDocument::clear, clearing(), and before the text is replaced
+// as QPlainTextEdit::setPlainText replaces it (a clear, the text put in,
+// the caret at the start), settingText(); each then edited().
 class MemoAccessibleEvents {
 public:
     // Both outlive this; the caret and anchor are the document's now.
@@ -25,6 +27,7 @@ public:
 
     void changed(const MemoChange &change) { m_contents.changed(change); }
     void clearing();
+    void settingText();
     // What an edit did: put text in (MemoDocument::insertText, appendLines),
     // which reaches the caret where it is made, or only took text out (the
     // deletes and removeSelectedText), which leaves the caret in place
@@ -62,6 +65,7 @@ private:
     void selectionNow(Caret caret);
     void moveTo(Caret caret);
     void cleared();
+    void textSet();
 
     QWidget *m_widget;
     const MemoDocument &m_document;
@@ -70,5 +74,6 @@ private:
     // (lastSelectionAnchor and lastSelectionPosition).
     Caret m_cursor;
     Caret m_told;
-    bool m_clearing = false;
+    enum class Replacing { No, Clearing, SettingText };
+    Replacing m_replacing = Replacing::No;
 };

@@ -21,10 +21,8 @@ MemoContentsChange::MemoContentsChange(const MemoDocument &document)
 // where the document already numbers its paragraph's place.
 void MemoContentsChange::changed(const MemoChange &change)
 {
-    if (m_clearing) {
-        m_lengths.assign(1, 0);
+    if (m_clearing)
         return;
-    }
     switch (change.kind) {
     case MemoChange::Text:
         m_lengths[size_t(change.paragraph)] += change.added - change.removed;
@@ -106,7 +104,6 @@ void MemoContentsChange::gather(int from, int addedOrRemoved)
 void MemoContentsChange::clearing()
 {
     m_clearedLength = m_document.endPosition() + 1;
-    m_lengths.assign(1, 0);
     m_clearing = true;
 }
 
@@ -116,8 +113,12 @@ std::vector<MemoContentsChange::Range> MemoContentsChange::take()
     std::vector<Range> ranges;
     if (m_range.from >= 0)
         ranges.push_back(m_range);
-    if (m_clearing)
+    if (m_clearing) {
         ranges = {{0, 0, 1}, {0, m_clearedLength, 0}};
+        m_lengths.clear();
+        for (int i = 0; i < m_document.paragraphCount(); ++i)
+            m_lengths.push_back(int(m_document.paragraph(i).size()));
+    }
     m_range = {};
     m_clearing = false;
     return ranges;

@@ -27,7 +27,8 @@ public:
     void changed(const MemoChange &change);
     // Before the document is cleared (MemoDocument::clear), which Qt's
     // document tells apart (QTextDocumentPrivate::clear): its first block
-    // put in anew, then all it held removed, its last break with it.
+    // put in anew, then all it held removed, its last break with it. The
+    // changes until take() are that clear's, and what is put in after it.
     void clearing();
     // The ranges Qt's document would have told for the changes since the
     // last call: one, gathered, for an edit, two for a clear, none where
