@@ -1,5 +1,6 @@
 #include "memoaccessible.h"
 
+#include "memoaccessibleevents.h"
 #include "memoboundaries.h"
 #include "memodocument.h"
 #include "memotextview.h"
@@ -142,9 +143,10 @@ QString plainTextAttributes(const QFont &font, bool rightToLeft)
 
 } // namespace
 
-MemoAccessible::MemoAccessible(QWidget *widget, MemoTextView *view)
+MemoAccessible::MemoAccessible(QWidget *widget, MemoTextView *view, MemoAccessibleEvents *events)
     : QAccessibleWidget(widget, QAccessible::EditableText)
     , m_view(view)
+    , m_events(events)
 {
 }
 
@@ -179,8 +181,13 @@ void MemoAccessible::setText(QAccessible::Text t, const QString &text)
     }
     if (m_view->isReadOnly())
         return;
+    if (m_events)
+        m_events->settingText();
     document().clear();
     document().insertText(text);
+    document().setPosition(0);
+    if (m_events)
+        m_events->edited(MemoAccessibleEvents::Edit::PutIn);
     m_view->setSelection(0, 0);
 }
 
@@ -370,6 +377,12 @@ void MemoAccessible::replace(const Cursor &range, const QString &text)
     }
     doc.setPosition(caret.anchor);
     doc.setPosition(caret.position, QTextCursor::KeepAnchor);
+    // A removal reaches the edit's cursor as text put in does where the
+    // tool's cursor ends after its anchor (QTextCursorPrivate::remove moves
+    // cursors then).
+    if (m_events)
+        m_events->edited(!text.isEmpty() || range.position > range.anchor ? MemoAccessibleEvents::Edit::PutIn
+                                                                          : MemoAccessibleEvents::Edit::TakenOut);
 }
 
 // As QAccessibleTextWidget::deleteText.

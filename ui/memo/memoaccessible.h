@@ -2,6 +2,7 @@
 
 #include <QAccessibleWidget>
 
+class MemoAccessibleEvents;
 class MemoDocument;
 class MemoTextView;
 
@@ -15,8 +16,10 @@ class MemoAccessible : public QAccessibleWidget,
                        public QAccessibleTextInterface,
                        public QAccessibleEditableTextInterface {
 public:
-    // The view is the widget's; both outlive this.
-    MemoAccessible(QWidget *widget, MemoTextView *view);
+    // The view is the widget's; both outlive this, as do the widget's
+    // events, if given, which are told of the edits made here (as Qt's
+    // text control hears of an assistive tool's edits from its document).
+    MemoAccessible(QWidget *widget, MemoTextView *view, MemoAccessibleEvents *events = nullptr);
 
     QString text(QAccessible::Text t) const override;
     void setText(QAccessible::Text t, const QString &text) override;
@@ -59,4 +62,5 @@ private:
     MemoDocument &document() const;
 
     MemoTextView *m_view;
+    MemoAccessibleEvents *m_events;
 };

@@ -35,7 +35,8 @@ public:
     virtual int lineEnd(int position) const = 0;
 
     // Sets the document's anchor and caret, updates the view and shows the
-    // caret (as QPlainTextEdit::setTextCursor).
+    // caret (as QPlainTextEdit::setTextCursor), telling the widget's events
+    // of the move.
     virtual void setSelection(int anchor, int position) = 0;
     // Scrolls the least that shows the character at position.
     virtual void ensureVisible(int position) = 0;
