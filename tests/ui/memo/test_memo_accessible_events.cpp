@@ -1,6 +1,7 @@
 // The events the text area sends assistive tools as its text is edited and
 // its caret and selection move, against those Qt's plain-text edit sends
 // for the same edits and moves, with Qt's accessibility bridge on.
+#include "memoaccessible.h"
 #include "memoaccessibleevents.h"
 #include "plaintextview.h"
 
@@ -17,6 +18,7 @@ private slots:
     void init();
     void caretAndSelectionEventsAsQt();
     void editEventsAsQt();
+    void assistiveEditEventsAsQt();
 };
 
 namespace {
@@ -255,6 +257,71 @@ void MemoAccessibleEventsTest::editEventsAsQt()
         told += int(fromQt.size());
     }
     QVERIFY2(told > 400, qPrintable(QString::number(told)));
+    QAccessible::installUpdateHandler(nullptr);
+}
+
+// Random edits and selections an assistive tool makes through Qt's
+// accessible interface and through ours, which tells the widget's events of
+// its edits; the widget tells them of a selection it is given.
+void MemoAccessibleEventsTest::assistiveEditEventsAsQt()
+{
+    QAccessible::installUpdateHandler(listen);
+    QPlainTextEdit qt;
+    PlainTextView view;
+    QWidget widget;
+    MemoAccessibleEvents events(&widget, view.document());
+    view.document().setChangeListener([&events](const MemoChange &change) { events.changed(change); });
+    auto *ours = new MemoAccessible(&widget, &view, &events);
+    QAccessible::registerAccessibleInterface(ours);
+    QAccessibleInterface *qtInterface = QAccessible::queryAccessibleInterface(&qt);
+    const QStringList typed = {QStringLiteral("a"), QStringLiteral("two words"), QStringLiteral("line\nbreak"),
+        QString(), QStringLiteral("\U0001F600")};
+    QRandomGenerator random(36);
+    int told = 0;
+    for (int step = 0; step < 2000; ++step) {
+        const int roll = int(random.bounded(5));
+        const QString text = typed[int(random.bounded(int(typed.size())))];
+        const int count = int(qt.document()->characterCount()) - 1;
+        const int from = int(random.bounded(count + 2)) - 1, to = int(random.bounded(count + 2)) - 1;
+        const bool setting = random.bounded(8) == 0;
+        const auto act = [&](QAccessibleInterface *interface) {
+            switch (roll) {
+            case 0:
+                interface->editableTextInterface()->insertText(from, text);
+                break;
+            case 1:
+                interface->editableTextInterface()->deleteText(from, to);
+                break;
+            case 2:
+                interface->editableTextInterface()->replaceText(from, to, text);
+                break;
+            case 3:
+                interface->textInterface()->setSelection(0, from, to);
+                break;
+            default:
+                if (setting)
+                    interface->setText(QAccessible::Value, text);
+                break;
+            }
+        };
+        const QStringList fromQt = heardFrom(&qt, [&] { act(qtInterface); });
+        const QStringList fromUs = heardFrom(&widget, [&] {
+            act(ours);
+            if (roll == 3)
+                events.moved();
+        });
+        QCOMPARE(view.document().rawText(), qt.document()->toRawText());
+        QCOMPARE(view.document().position(), qt.textCursor().position());
+        QVERIFY2(fromUs == fromQt,
+            qPrintable(QStringLiteral("step %1 (%2, %3-%4): Qt [%5], ours [%6]")
+                           .arg(step)
+                           .arg(roll)
+                           .arg(from)
+                           .arg(to)
+                           .arg(fromQt.join(QLatin1String("; ")), fromUs.join(QLatin1String("; ")))));
+        told += int(fromQt.size());
+    }
+    QVERIFY2(told > 1000, qPrintable(QString::number(told)));
     QAccessible::installUpdateHandler(nullptr);
 }
 
