@@ -24,7 +24,10 @@ public:
     {
     }
 
-    // A new menu, the parent's child, for the text area's state now.
+    // A new menu, the parent's child, for the text area's state now, for
+    // the widget to pop up and delete on close, as Qt's text control does.
+    // (Qt adds a menu of Unicode control characters where the platform asks
+    // for right-to-left extensions, which this leaves out.)
     QMenu *create(QWidget *parent) const;
 
 private:
