@@ -159,6 +159,21 @@ QString stateDifference(Pair &pair)
     return {};
 }
 
+// Two paragraphs long enough that sentences are looked for in windows of
+// them: sentences of every length, and one long sentence.
+QString longParagraphs()
+{
+    QString text;
+    const QString sentences[] = {QStringLiteral("Short one. "), QStringLiteral("A longer sentence of words here! "),
+        QStringLiteral("e.g. U.S. style? "), QStringLiteral("\u05E9\u05DC\u05D5\u05DD. ")};
+    for (int i = 0; i < 60; ++i)
+        text += sentences[(i * 7) % 4];
+    text += u'\n';
+    for (int i = 0; i < 120; ++i)
+        text += QStringLiteral("word, ");
+    return text + u'.';
+}
+
 // Texts of several paragraphs: words and sentences, abbreviations and
 // quotes, emoji, flags and joined sequences, lone surrogates, combining
 // marks, right-to-left and caseless scripts, line separators, empty
@@ -186,6 +201,7 @@ const QList<QPair<const char *, QString>> &texts()
             QStringLiteral("\u4ECA\u5929\u5929\u6C14\u5F88\u597D\u3002\u6211\u4EEC\u53BB\u5427\uFF01\n"
                            "\u30C6\u30B9\u30C8\u3002")},
         {"punctuation", QStringLiteral("a.b,c;d--e...f!?g (h) [i] {j} 'k' \"l\" 3.14 1,000. Z")},
+        {"long paragraphs", longParagraphs()},
     };
     return all;
 }
@@ -221,7 +237,9 @@ void MemoAccessibleTest::textQueriesAsQt()
         for (const QAccessible::TextBoundaryType boundary : allBoundaries)
             for (const Side side : {Side::Before, Side::At, Side::After})
                 QCOMPARE(queryDifference(pair, offset, boundary, side), QString());
-        for (int end = -2; end <= count + 1; ++end)
+        // Every range in a short text, ranges at a stride in a long one.
+        const int stride = count > 200 ? 37 : 1;
+        for (int end = -2; end <= count + 1; end += stride)
             QCOMPARE(pair.oursText()->text(offset, end), pair.qtText->text(offset, end));
         QCOMPARE(describe(attributesOf(pair.oursText(), offset)), describe(attributesOf(pair.qtText, offset)));
     }
