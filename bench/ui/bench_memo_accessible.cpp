@@ -4,7 +4,9 @@
 // offset, a stretch of text, the attributes, a selection, an insertion and
 // a removal with the events they send, and the whole text, whose answer is
 // the text itself. The paragraph is a snippet's long line of words, or
-// sentences of words (SENTENCES=1). SIZE is its length in
+// sentences of words (SENTENCES=1). With QT=1 the same queries go to Qt's
+// accessible interface of a plain-text edit holding the same text too, the
+// two taking turns in each round. SIZE is the paragraph's length in
 // mebicharacters (16 unless given), ROUNDS the rounds each figure is the
 // median of (5).
 #include "median.h"
@@ -15,6 +17,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPlainTextEdit>
 #include <QRect>
 #include <QWidget>
 
@@ -103,53 +106,82 @@ int main(int argc, char **argv)
     view.document().appendLines({longLine(size, sentences)});
     auto *accessible = new MemoAccessible(&widget, &view);
     QAccessible::registerAccessibleInterface(accessible);
-    QAccessibleTextInterface *text = accessible->textInterface();
-    QAccessibleEditableTextInterface *editable = accessible->editableTextInterface();
     MemoAccessibleEvents events(&widget, view.document());
     view.document().setChangeListener([&events](const MemoChange &change) { events.changed(change); });
+    const bool withQt = setting("QT", 0) != 0;
+    QPlainTextEdit qt;
+    if (withQt) {
+        qt.resize(600, 400);
+        qt.show();
+        qt.setPlainText(longLine(size, sentences));
+    }
     const int middle = size / 2;
 
     struct Figure {
         const char *what;
-        std::function<void()> work;
-        std::vector<double> milliseconds;
+        std::function<void(QAccessibleInterface *, bool)> work;
+        std::vector<double> ours, qts;
     };
     int start = 0, end = 0;
     std::vector<Figure> figures;
     const auto query = [&](const char *what, QAccessible::TextBoundaryType boundary) {
         figures.push_back({what,
-            [&, boundary] {
+            [&, boundary](QAccessibleInterface *interface, bool) {
+                QAccessibleTextInterface *text = interface->textInterface();
                 text->textBeforeOffset(middle, boundary, &start, &end);
                 text->textAtOffset(middle, boundary, &start, &end);
                 text->textAfterOffset(middle, boundary, &start, &end);
             },
-            {}});
+            {}, {}});
     };
     query("characters before, at and after the middle", QAccessible::CharBoundary);
     query("words before, at and after the middle", QAccessible::WordBoundary);
     query("sentences before, at and after the middle", QAccessible::SentenceBoundary);
     query("lines before, at and after the middle", QAccessible::LineBoundary);
-    figures.push_back({"a hundred characters at the middle", [&] { text->text(middle, middle + 100); }, {}});
-    figures.push_back({"attributes at the middle", [&] { text->attributes(middle, &start, &end); }, {}});
-    figures.push_back({"a selection at the middle", [&] { text->setSelection(0, middle, middle + 10); }, {}});
+    figures.push_back({"a hundred characters at the middle",
+        [&](QAccessibleInterface *interface, bool) { interface->textInterface()->text(middle, middle + 100); }, {},
+        {}});
+    figures.push_back({"attributes at the middle",
+        [&](QAccessibleInterface *interface, bool) { interface->textInterface()->attributes(middle, &start, &end); },
+        {}, {}});
+    figures.push_back({"a selection at the middle",
+        [&](QAccessibleInterface *interface, bool) {
+            interface->textInterface()->setSelection(0, middle, middle + 10);
+        },
+        {}, {}});
     figures.push_back({"insert at the middle, with its events",
-        [&] {
-            editable->insertText(middle, QStringLiteral("x"));
-            events.edited(MemoAccessibleEvents::Edit::PutIn);
+        [&](QAccessibleInterface *interface, bool ours) {
+            interface->editableTextInterface()->insertText(middle, QStringLiteral("x"));
+            if (ours)
+                events.edited(MemoAccessibleEvents::Edit::PutIn);
         },
-        {}});
+        {}, {}});
     figures.push_back({"delete at the middle, with its events",
-        [&] {
-            editable->deleteText(middle, middle + 1);
-            events.edited(MemoAccessibleEvents::Edit::TakenOut);
+        [&](QAccessibleInterface *interface, bool ours) {
+            interface->editableTextInterface()->deleteText(middle, middle + 1);
+            if (ours)
+                events.edited(MemoAccessibleEvents::Edit::TakenOut);
         },
-        {}});
+        {}, {}});
     figures.push_back({"the paragraph at the middle (the whole text)",
-        [&] { text->textAtOffset(middle, QAccessible::ParagraphBoundary, &start, &end); }, {}});
-    for (int round = 0; round < rounds; ++round)
-        for (Figure &figure : figures)
-            figure.milliseconds.push_back(millisecondsOf(figure.work));
-    for (Figure &figure : figures)
-        std::printf("%-50s %10.3f ms\n", figure.what, median(std::move(figure.milliseconds)));
-    return text->characterCount() == view.document().endPosition() ? 0 : 1;
+        [&](QAccessibleInterface *interface, bool) {
+            interface->textInterface()->textAtOffset(middle, QAccessible::ParagraphBoundary, &start, &end);
+        },
+        {}, {}});
+    QAccessibleInterface *qtInterface = withQt ? QAccessible::queryAccessibleInterface(&qt) : nullptr;
+    for (int round = 0; round < rounds; ++round) {
+        for (Figure &figure : figures) {
+            figure.ours.push_back(millisecondsOf([&] { figure.work(accessible, true); }));
+            if (withQt)
+                figure.qts.push_back(millisecondsOf([&] { figure.work(qtInterface, false); }));
+        }
+    }
+    std::printf("%-50s %13s%s\n", "", "ours", withQt ? "            Qt's" : "");
+    for (Figure &figure : figures) {
+        std::printf("%-50s %10.3f ms", figure.what, median(std::move(figure.ours)));
+        if (withQt)
+            std::printf(" %12.3f ms", median(std::move(figure.qts)));
+        std::printf("\n");
+    }
+    return accessible->textInterface()->characterCount() == view.document().endPosition() ? 0 : 1;
 }
