@@ -43,7 +43,7 @@ void MemoAccessibleEvents::followChanges(bool reached)
 {
     Caret cursor = m_cursor;
     bool moved = false;
-    const std::vector<MemoContentsChange::Range> ranges = m_contents.take();
+    const std::vector<MemoContentsChange::Range> ranges = m_contents.takeAsTold();
     if (ranges.empty())
         return;
     for (const MemoContentsChange::Range &range : ranges) {
@@ -104,7 +104,7 @@ void MemoAccessibleEvents::steppedThroughHistory()
 // caret at the start.
 void MemoAccessibleEvents::cleared()
 {
-    const std::vector<MemoContentsChange::Range> ranges = m_contents.take();
+    const std::vector<MemoContentsChange::Range> ranges = m_contents.takeAsTold();
     sendContentsChange(ranges.front());
     m_cursor = {0, 0};
     selectionNow(m_cursor);
@@ -118,7 +118,7 @@ void MemoAccessibleEvents::cleared()
 // while the text goes in, and the caret at the start.
 void MemoAccessibleEvents::textSet()
 {
-    const int cleared = m_contents.take().back().removed;
+    const int cleared = m_contents.takeAsTold().back().removed;
     sendContentsChange({0, cleared, 0});
     sendContentsChange({0, 0, m_document.endPosition() + 1});
     selectionNow({-1, -1});

@@ -107,7 +107,13 @@ void MemoContentsChange::clearing()
     m_clearing = true;
 }
 
-std::vector<MemoContentsChange::Range> MemoContentsChange::take()
+MemoContentsChange::Range MemoContentsChange::take()
+{
+    const std::vector<Range> ranges = takeAsTold();
+    return ranges.empty() ? Range{} : ranges.back();
+}
+
+std::vector<MemoContentsChange::Range> MemoContentsChange::takeAsTold()
 {
     finishGroup();
     std::vector<Range> ranges;

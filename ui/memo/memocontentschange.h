@@ -33,7 +33,10 @@ public:
     // The ranges Qt's document would have told for the changes since the
     // last call: one, gathered, for an edit, two for a clear, none where
     // nothing changed.
-    std::vector<Range> take();
+    std::vector<Range> takeAsTold();
+    // The same, the last range alone (for a clear, all that was there
+    // removed); from is -1 where nothing changed.
+    Range take();
 
 private:
     void finishGroup();

@@ -513,7 +513,7 @@ void MemoDocumentTest::contentsChangeAsQt()
                 contents.clearing();
             qt.apply(step);
             apply(memo, step);
-            const std::vector<MemoContentsChange::Range> ours = contents.take();
+            const std::vector<MemoContentsChange::Range> ours = contents.takeAsTold();
             const auto listed = [](const auto &ranges) {
                 QStringList listed;
                 for (const MemoContentsChange::Range &range : ranges)
