@@ -39,7 +39,7 @@ MemoAccessibleEvents::Caret MemoAccessibleEvents::now() const { return {m_docume
 // the change moved it (or, for a change that put text in and for an undo
 // step's, reached it: QTextCursorPrivate::adjustPosition's CursorMoved),
 // then contentsChanged (the selection).
-void MemoAccessibleEvents::followChanges(bool reached)
+void MemoAccessibleEvents::followChanges(CaretTold told)
 {
     Caret cursor = m_cursor;
     bool moved = false;
@@ -48,10 +48,10 @@ void MemoAccessibleEvents::followChanges(bool reached)
         return;
     for (const MemoContentsChange::Range &range : ranges) {
         sendContentsChange(range);
-        moved = moved || (reached && cursor.position >= range.from);
+        moved = moved || (told == CaretTold::WhereReached && cursor.position >= range.from);
         cursor = {follow(cursor.anchor, range), follow(cursor.position, range)};
     }
-    if (moved || cursor.position != m_cursor.position)
+    if (told != CaretTold::Never && (moved || cursor.position != m_cursor.position))
         sendCaret(cursor.position);
     m_cursor = cursor;
     selectionNow(cursor);
@@ -84,7 +84,18 @@ void MemoAccessibleEvents::edited(Edit edit)
             textSet();
         return;
     }
-    followChanges(edit == Edit::PutIn);
+    switch (edit) {
+    case Edit::PutIn:
+    case Edit::NextWordTakenOut:
+        followChanges(CaretTold::WhereReached);
+        break;
+    case Edit::TakenOut:
+        followChanges(CaretTold::WhereMoved);
+        break;
+    case Edit::PreviousWordTakenOut:
+        followChanges(CaretTold::Never);
+        break;
+    }
     const Caret caret = now();
     if (caret.anchor != m_cursor.anchor || caret.position != m_cursor.position)
         moveTo(caret);
@@ -93,7 +104,7 @@ void MemoAccessibleEvents::edited(Edit edit)
 void MemoAccessibleEvents::steppedThroughHistory()
 {
     const int before = m_cursor.position;
-    followChanges(true);
+    followChanges(CaretTold::WhereReached);
     m_cursor = now();
     if (m_cursor.position != before)
         sendCaret(m_cursor.position);

@@ -28,11 +28,19 @@ public:
     void changed(const MemoChange &change) { m_contents.changed(change); }
     void clearing();
     void settingText();
-    // What an edit did: put text in (MemoDocument::insertText, appendLines),
-    // which reaches the caret where it is made, or only took text out (the
-    // deletes and removeSelectedText), which leaves the caret in place
-    // when it takes out what follows it.
-    enum class Edit { PutIn, TakenOut };
+    // What an edit did, which decides whether Qt tells the caret as the
+    // change meets the text control's cursor:
+    // PutIn: text put in (MemoDocument::insertText, a paste, appendLines),
+    //   or a removal made by a cursor that moves with it (an assistive
+    //   tool's from its anchor on): told wherever the change reaches it.
+    // TakenOut: text taken out by Delete, Backspace, a cut or
+    //   removeSelectedText, and a word delete over a selection: told where
+    //   the caret ends elsewhere.
+    // NextWordTakenOut: deleteNextWord with nothing selected, which Qt
+    //   makes by selecting to the word's end: told, as reached.
+    // PreviousWordTakenOut: deletePreviousWord with nothing selected, which
+    //   Qt makes by selecting back to the word's start: not told.
+    enum class Edit { PutIn, TakenOut, NextWordTakenOut, PreviousWordTakenOut };
     // The edit's text events; the caret where the edit reached it, as Qt's
     // document moves the edit's cursor; the selection as the edit left it;
     // then, where the document's caret and anchor are elsewhere now (as
@@ -55,9 +63,10 @@ private:
         int position = 0;
     };
     Caret now() const;
-    // Tells the changes, the edit's cursor following them; its caret where
-    // they moved it, or, if reached, wherever they reached it.
-    void followChanges(bool reached);
+    // Tells the changes, the edit's cursor following them, and its caret as
+    // the caret is told for the kind of edit.
+    enum class CaretTold { WhereMoved, WhereReached, Never };
+    void followChanges(CaretTold told);
     void sendContentsChange(const MemoContentsChange::Range &range) const;
     void sendCaret(int position) const;
     // As QWidgetTextControlPrivate::selectionChanged against the last
