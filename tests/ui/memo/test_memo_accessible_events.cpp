@@ -88,6 +88,24 @@ QStringList textEventsOf(QStringList events)
     return events;
 }
 
+// What the widget tells of each edit the test makes.
+MemoAccessibleEvents::Edit editOf(int roll, bool hadSelection)
+{
+    using Edit = MemoAccessibleEvents::Edit;
+    switch (roll) {
+    case 2:
+    case 3:
+    case 11:
+        return Edit::TakenOut;
+    case 9:
+        return hadSelection ? Edit::TakenOut : Edit::NextWordTakenOut;
+    case 10:
+        return hadSelection ? Edit::TakenOut : Edit::PreviousWordTakenOut;
+    default:
+        return Edit::PutIn;
+    }
+}
+
 QStringList heardFrom(QObject *object, const std::function<void()> &doing)
 {
     heard.clear();
@@ -161,11 +179,12 @@ void MemoAccessibleEventsTest::editEventsAsQt()
     QRandomGenerator random(2026);
     int told = 0;
     for (int step = 0; step < 3000; ++step) {
-        const int roll = int(random.bounded(9));
+        const int roll = int(random.bounded(12));
         const QString text = typed[int(random.bounded(int(typed.size())))];
         const int count = int(qt.document()->characterCount()) - 1;
         const int anchor = int(random.bounded(count + 1)), position = int(random.bounded(count + 1));
         const bool clearing = roll == 8 && random.bounded(4) == 0;
+        const bool hadSelection = view.document().hasSelection();
         const QStringList fromQt = heardFrom(&qt, [&] {
             switch (roll) {
             case 0:
@@ -193,6 +212,15 @@ void MemoAccessibleEventsTest::editEventsAsQt()
             }
             case 7:
                 appendLines(qt, text.split(u'\n'));
+                break;
+            case 9:
+                QTest::keyClick(&qt, Qt::Key_Delete, Qt::ControlModifier);
+                break;
+            case 10:
+                QTest::keyClick(&qt, Qt::Key_Backspace, Qt::ControlModifier);
+                break;
+            case 11:
+                QTest::keyClick(&qt, Qt::Key_X, Qt::ControlModifier);
                 break;
             default:
                 if (clearing)
@@ -226,6 +254,15 @@ void MemoAccessibleEventsTest::editEventsAsQt()
             case 7:
                 document.appendLines(text.split(u'\n'));
                 break;
+            case 9:
+                document.deleteNextWord();
+                break;
+            case 10:
+                document.deletePreviousWord();
+                break;
+            case 11:
+                document.removeSelectedText();
+                break;
             default:
                 if (clearing) {
                     events.clearing();
@@ -238,8 +275,7 @@ void MemoAccessibleEventsTest::editEventsAsQt()
             else if (roll == 4 || roll == 5)
                 events.steppedThroughHistory();
             else
-                events.edited(
-                    roll == 2 || roll == 3 ? MemoAccessibleEvents::Edit::TakenOut : MemoAccessibleEvents::Edit::PutIn);
+                events.edited(editOf(roll, hadSelection));
         });
         QCOMPARE(view.document().rawText(), qt.document()->toRawText());
         QCOMPARE(view.document().position(), qt.textCursor().position());
