@@ -274,23 +274,77 @@ QString MemoAccessible::piece(std::pair<int, int> range, int *startOffset, int *
     return textBetween(document(), range.first, range.second);
 }
 
-// As QAccessibleTextWidget::textBeforeOffset: the piece around the place
-// before the piece at the offset, which at the start of the text is that
-// piece itself.
-QString MemoAccessible::textBeforeOffset(
-    int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset, int *endOffset) const
+#if QT_VERSION >= QT_VERSION_CHECK(6, 11, 0)
+namespace {
+// No piece: an empty text at -1..-1.
+const std::pair<int, int> noPiece(-1, -1);
+} // namespace
+
+// As Qt 6.11's QAccessibleTextWidget::textBeforeOffset (through
+// qt_accTextBeforeOffsetHelper): the piece at the offset if it ends there or
+// before, else the first piece so ending found stepping back a character at
+// a time from the start of the piece at the offset; none before the start.
+std::pair<int, int> MemoAccessible::pieceBefore(int offset, QAccessible::TextBoundaryType boundaryType) const
+{
+    std::pair<int, int> range = boundariesAt(offset, boundaryType);
+    int position = range.first;
+    while (range.second > offset) {
+        const int previous = document().previousCursorPosition(position, QTextLayout::SkipCharacters);
+        if (previous == position)
+            return noPiece;
+        position = previous;
+        range = boundariesAt(position, boundaryType);
+    }
+    return range;
+}
+
+// As Qt 6.11's QAccessibleTextWidget::textAfterOffset (through
+// qt_accTextAfterOffsetHelper): the piece at the offset if it starts after
+// it, else the first piece so starting found stepping on a character at a
+// time from a character past the end of the piece at the offset; none past
+// the end.
+std::pair<int, int> MemoAccessible::pieceAfter(int offset, QAccessible::TextBoundaryType boundaryType) const
+{
+    std::pair<int, int> range = boundariesAt(offset, boundaryType);
+    int position = range.second;
+    while (range.first <= offset) {
+        const int next = document().nextCursorPosition(position, QTextLayout::SkipCharacters);
+        if (next == position)
+            return noPiece;
+        position = next;
+        range = boundariesAt(position, boundaryType);
+    }
+    return range;
+}
+#else
+// As QAccessibleTextWidget::textBeforeOffset before Qt 6.11: the piece
+// around the place before the piece at the offset, which at the start of
+// the text is that piece itself.
+std::pair<int, int> MemoAccessible::pieceBefore(int offset, QAccessible::TextBoundaryType boundaryType) const
 {
     const std::pair<int, int> current = boundariesAt(offset, boundaryType);
     const int before = current.first - 1;
-    const std::pair<int, int> range = before < 0 ? current : boundariesAt(before, boundaryType);
-    return piece(range, startOffset, endOffset);
+    return before < 0 ? current : boundariesAt(before, boundaryType);
+}
+
+// As QAccessibleTextWidget::textAfterOffset before Qt 6.11: the piece around
+// the end of the piece at the offset.
+std::pair<int, int> MemoAccessible::pieceAfter(int offset, QAccessible::TextBoundaryType boundaryType) const
+{
+    return boundariesAt(boundariesAt(offset, boundaryType).second, boundaryType);
+}
+#endif
+
+QString MemoAccessible::textBeforeOffset(
+    int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset, int *endOffset) const
+{
+    return piece(pieceBefore(offset, boundaryType), startOffset, endOffset);
 }
 
 QString MemoAccessible::textAfterOffset(
     int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset, int *endOffset) const
 {
-    const std::pair<int, int> current = boundariesAt(offset, boundaryType);
-    return piece(boundariesAt(current.second, boundaryType), startOffset, endOffset);
+    return piece(pieceAfter(offset, boundaryType), startOffset, endOffset);
 }
 
 QString MemoAccessible::textAtOffset(

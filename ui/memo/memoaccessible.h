@@ -58,6 +58,8 @@ private:
     Cursor cursorForRange(int startOffset, int endOffset) const;
     std::pair<int, int> boundariesAt(int position, QAccessible::TextBoundaryType boundaryType) const;
     QString piece(std::pair<int, int> range, int *startOffset, int *endOffset) const;
+    std::pair<int, int> pieceBefore(int offset, QAccessible::TextBoundaryType boundaryType) const;
+    std::pair<int, int> pieceAfter(int offset, QAccessible::TextBoundaryType boundaryType) const;
     void replace(const Cursor &range, const QString &text);
     MemoDocument &document() const;
 
