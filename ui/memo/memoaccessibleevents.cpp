@@ -116,10 +116,19 @@ void MemoAccessibleEvents::steppedThroughHistory()
 void MemoAccessibleEvents::cleared()
 {
     const std::vector<MemoContentsChange::Range> ranges = m_contents.takeAsTold();
+    const int before = m_cursor.position;
     sendContentsChange(ranges.front());
     m_cursor = {0, 0};
     selectionNow(m_cursor);
     sendContentsChange(ranges.back());
+#if QT_VERSION >= QT_VERSION_CHECK(6, 11, 0)
+    // Qt 6.11's QTextDocumentPrivate::clear tells cursorPositionChanged for
+    // a cursor it moves to the start, after the removal.
+    if (before != 0)
+        sendCaret(0);
+#else
+    Q_UNUSED(before);
+#endif
     sendCaret(0);
 }
 
