@@ -91,7 +91,7 @@ $(FUZZ_BUILD)/build.ninja:
 # Qt's, with rows for tests/support/memo_diff/memo_diff_rows.cpp.
 fuzz: deps $(FUZZ_BUILD)/build.ninja
 	@cmake --build $(FUZZ_BUILD)
-	@for target in size_field generate line_edit text_area; do \
+	@for target in size_field generate line_edit text_area sentences; do \
 	  run=""; [ $$target = line_edit ] && run="env FIELD_DIFF_KEEP_GOING=1 $(XVFB)"; \
 	  [ $$target = text_area ] && run="env MEMO_DIFF_KEEP_GOING=1 $(XVFB)"; \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$target && \

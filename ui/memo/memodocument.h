@@ -43,6 +43,10 @@ public:
     // The last position, after the last character (QTextCursor::End).
     int endPosition() const;
     bool isEmpty() const;
+    // The position a character on or back (QTextCursor::NextCharacter and
+    // PreviousCharacter, SkipCharacters) or a word; the same one at an end.
+    int nextCursorPosition(int position, QTextLayout::CursorMode mode) const;
+    int previousCursorPosition(int position, QTextLayout::CursorMode mode) const;
 
     // The text as QTextDocument::toRawText gives it (breaks as U+2029), and
     // as toPlainText gives it.
@@ -106,8 +110,6 @@ private:
     };
     Place placeOf(int position) const;
     void renumberFrom(int paragraph);
-    int nextCursorPosition(int position, QTextLayout::CursorMode mode) const;
-    int previousCursorPosition(int position, QTextLayout::CursorMode mode) const;
 
     struct Piece {
         int from = 0, length = 0;

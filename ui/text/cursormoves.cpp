@@ -60,6 +60,8 @@ constexpr int graphemeReach = 64;
 
 } // namespace
 
+bool CursorMoves::isWordSeparator(QChar c) { return isSeparator(c); }
+
 // As QTextLayout::nextCursorPosition.
 int CursorMoves::next(const QString &text, int position, QTextLayout::CursorMode mode)
 {

@@ -14,4 +14,6 @@ class CursorMoves {
 public:
     static int next(const QString &text, int position, QTextLayout::CursorMode mode);
     static int previous(const QString &text, int position, QTextLayout::CursorMode mode);
+    // A character a move by words stops at (QTextEngine::atWordSeparator).
+    static bool isWordSeparator(QChar c);
 };

@@ -1,10 +1,12 @@
 // The text area's model against Qt's document edited through a cursor, as
 // Qt's plain-text edit edits it: the same text, caret, anchor and selected
 // text after every edit, move, undo and redo.
+#include "memocontentschange.h"
 #include "memodocument.h"
 #include "paragraphlayout.h"
 
 #include <QGuiApplication>
+#include <QPlainTextDocumentLayout>
 #include <QRandomGenerator>
 #include <QTest>
 #include <QTextBlock>
@@ -283,6 +285,7 @@ private slots:
     void undoGroupsAsQt();
     void changesReachEveryParagraph();
     void layoutsFollowTheChanges();
+    void contentsChangeAsQt();
     void backspaceTakesSurrogatesAsQt_data();
     void backspaceTakesSurrogatesAsQt();
 
@@ -480,6 +483,47 @@ void MemoDocumentTest::layoutsFollowTheChanges()
                 QVERIFY2(kept.lineAt(line).start == fresh->lineAt(line).start &&
                         kept.lineAt(line).length == fresh->lineAt(line).length,
                     qPrintable(describe(step) + QStringLiteral(" paragraph %1 line %2").arg(j).arg(line)));
+        }
+    }
+}
+
+// The changes the model tells, gathered, are the one range Qt's document
+// tells as contentsChange for each edit, and none where Qt tells none.
+void MemoDocumentTest::contentsChangeAsQt()
+{
+    QRandomGenerator random(36);
+    for (int sequence = 0; sequence < 400; ++sequence) {
+        QtSide qt;
+        // Qt's document tells its changes only to a layout's user, as a
+        // plain-text edit's document has.
+        qt.document.setDocumentLayout(new QPlainTextDocumentLayout(&qt.document));
+        MemoDocument memo;
+        MemoContentsChange contents(memo);
+        memo.setChangeListener([&contents](const MemoChange &change) { contents.changed(change); });
+        QList<MemoContentsChange::Range> told;
+        QObject::connect(&qt.document, &QTextDocument::contentsChange, [&told](int from, int removed, int added) {
+            told.append({from, removed, added});
+        });
+        QStringList done;
+        for (int i = 0; i < 60; ++i) {
+            const Step step = randomStep(random, memo.endPosition());
+            done << describe(step);
+            told.clear();
+            if (step.kind == Step::Clear)
+                contents.clearing();
+            qt.apply(step);
+            apply(memo, step);
+            const std::vector<MemoContentsChange::Range> ours = contents.takeAsTold();
+            const auto listed = [](const auto &ranges) {
+                QStringList listed;
+                for (const MemoContentsChange::Range &range : ranges)
+                    listed << QStringLiteral("%1 %2 %3").arg(range.from).arg(range.removed).arg(range.added);
+                return listed.join(QLatin1String(", "));
+            };
+            if (listed(told) != listed(ours))
+                QFAIL(qPrintable(QStringLiteral("sequence %1, after\n  %2\nQt told [%3]; ours [%4]")
+                                     .arg(sequence)
+                                     .arg(done.join(QLatin1String("\n  ")), listed(told), listed(ours))));
         }
     }
 }
